@@ -1,0 +1,41 @@
+// The file layer: files opened for binary reading and writing under a file number, moved
+// one byte at a time through a transfer buffer of their own. Failures are raised as errors
+// (52, 55, 64, 70) for the caller's step to report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Bytes each open file holds between requests to the operating system: enough for a
+/// whole raster of either program, so that a conversion reads its input once and writes
+/// its output once.
+inline constexpr std::size_t transfer_buffer_size = std::size_t{64} * 1024;
+
+/// The highest file number that can be open.
+inline constexpr int max_file_number = 255;
+
+/// `path` with every "\" made "/", the form the file system sees.
+std::string to_file_system_path(std::string_view path);
+
+/// Opens `path` for reading and writing at position 0 under `file_number`, creating a
+/// missing file (mode 0666 less the umask) and never shortening an existing one.
+/// Raises 52 for a number out of range, 55 for one already open, 64 when the open fails.
+void open_binary(std::string_view path, int file_number);
+
+/// Reads the next byte into `holder`; 0 at the end of the file, with no error.
+/// Raises 52 when nothing is open under the number, 70 when the read fails; the holder
+/// then keeps its value.
+void read_byte(int file_number, std::uint8_t& holder);
+
+/// Writes `byte` at the current position. Raises 52 when nothing is open under the number,
+/// 70 when the operating system refuses buffered bytes.
+void write_byte(int file_number, std::uint8_t byte);
+
+/// Writes out what the transfer buffer holds and closes the file; a free number is no
+/// error. Raises 70 when the operating system refuses the buffered bytes.
+void close_file(int file_number);
+
+/// Closes every open file, writing out what each still holds; raises nothing.
+void close_all_files();

@@ -1,0 +1,25 @@
+// Forming the file list.
+#include "file_list.h"
+
+#include "batch.h"
+#include "command_line.h"
+#include "dialogs.h"
+#include "memory.h"
+
+std::string build_file_list() {
+  std::string file_list = in_store(memory_store::file_list, [] {
+    std::string list;
+    if (!argument_text().empty()) list = argument_at(1);  // 11, 12
+    for (int n = 2; n <= argument_count(); ++n) {         // 16, 17
+      list += '|';                                        // 18
+      list += argument_at(n);
+    }
+    return list;
+  });
+  if (file_list.empty()) {  // 24
+    file_list = choose_files("TAVROK SHRINKER - Select Image", "", "*.bin|*.BIN|*.img|*.IMG",
+                             "Image Files", -1);  // 25
+    if (file_list.empty()) end_program();         // 26
+  }
+  return file_list;
+}

@@ -1,0 +1,45 @@
+// The per-file step and the output-name rule.
+#include "shrink_file.h"
+
+#include <sys/stat.h>
+
+#include "binary_files.h"
+#include "console.h"
+#include "convert_image.h"
+#include "dialogs.h"
+#include "memory.h"
+
+bool is_regular_file(std::string_view path) {
+  const std::string file_system_path = to_file_system_path(path);
+  struct stat status {};
+  return stat(file_system_path.c_str(), &status) == 0 && (status.st_mode & 0xF000) == 0x8000;
+}
+
+std::string output_path_for(std::string_view path) {
+  // 75 to 78: scan positions L down to 2 (counted from 1) for the last ".".
+  std::size_t dot = 0;
+  for (std::size_t i = path.size(); i >= 2; --i) {
+    if (path[i - 1] == '.') {
+      dot = i;
+      break;
+    }
+  }
+  return in_store(memory_store::output_path, [&] {
+    const std::string_view kept = dot > 2 ? path.substr(0, dot - 1) : path;  // 81, 82, 84
+    std::string output_path;
+    output_path.reserve(kept.size() + output_suffix.size());
+    return output_path.append(kept).append(output_suffix);
+  });
+}
+
+void shrink_file(std::string_view path, const conversion_parameters& parameters) {
+  if (!is_regular_file(path)) {  // 66
+    const std::string text =
+        in_store(memory_store::not_found_text, [&] { return std::string(path) + " NOT FOUND!"; });
+    show_message("NOT FOUND", text, "error");  // 67
+    print_line("");                            // 68
+    return;                                    // 69, 91
+  }
+  const std::string output_path = output_path_for(path);  // 73 to 84
+  convert_image(path, output_path, parameters);           // 89
+}

@@ -1,0 +1,22 @@
+// Small file helpers for tests: whole-file reads and writes, and fixtures.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace test_support {
+
+/// The whole content of the file; throws when it cannot be read.
+std::string read_file(const std::string& path);
+
+/// Replaces the file's content, creating it with `mode` when it is missing.
+void write_file(const std::string& path, const std::string& bytes, mode_t mode = 0644);
+
+bool file_exists(const std::string& path);
+
+/// `size` bytes in which byte i is (i * 7 + 3) mod 256: every value occurs, so a mix-up of
+/// offsets shows.
+std::string patterned_bytes(size_t size);
+
+}  // namespace test_support

@@ -1,0 +1,19 @@
+// Helpers of the failure tests: becoming nobody in a child process, and taking a raised
+// error out of the way between the cases of a test.
+#pragma once
+
+#include <string>
+
+/// Makes the calling process the unprivileged user nobody, so that permission bits count;
+/// ends it with status 100 when that fails. For death-test children only.
+void drop_to_nobody();
+
+/// The pending error (0 when none), cleared through the error box answered Yes; forgets
+/// every box recorded so far.
+int take_pending_error();
+
+/// The working directory as the system reports it; empty when it cannot.
+std::string current_directory();
+
+/// `path` with every link and "." or ".." resolved; empty when it does not exist.
+std::string real_path(const std::string& path);

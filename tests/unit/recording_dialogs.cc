@@ -1,0 +1,134 @@
+// The recording stand-in for the dialog library's two entry points.
+#include "recording_dialogs.h"
+
+#include <tinyfiledialogs.h>
+
+#include <cstdio>
+
+namespace {
+
+std::vector<recorded_dialog> recorded;
+std::deque<int> message_answers;
+int default_message_answer = 1;
+std::optional<std::string> file_answer;
+std::string file_answer_storage;
+bool echo = false;
+bool echo_without_recording = false;
+
+std::string text_of(const char* text) {
+  return text == nullptr ? "<absent>" : text;
+}
+
+/// Writes `text` to standard error with line feeds as \n, without asking for memory.
+void put_escaped(const char* text) {
+  if (text == nullptr) text = "<absent>";
+  for (; *text != '\0'; ++text) {
+    if (*text == '\n') {
+      std::fputs("\\n", stderr);
+    } else {
+      std::fputc(*text, stderr);
+    }
+  }
+}
+
+int next_message_answer() {
+  if (message_answers.empty()) return default_message_answer;
+  const int answer = message_answers.front();
+  message_answers.pop_front();
+  return answer;
+}
+
+std::string escaped(std::string text) {
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
+    text.replace(at, 1, "\\n");
+  }
+  return text;
+}
+
+}  // namespace
+
+namespace recording {
+
+void reset() {
+  recorded.clear();
+  message_answers.clear();
+  default_message_answer = 1;
+  file_answer.reset();
+  echo = false;
+  echo_without_recording = false;
+}
+
+const std::vector<recorded_dialog>& calls() {
+  return recorded;
+}
+
+void queue_message_answers(std::deque<int> answers) {
+  message_answers = std::move(answers);
+}
+
+void set_default_message_answer(int answer) {
+  default_message_answer = answer;
+}
+
+void set_file_dialog_answer(std::optional<std::string> answer) {
+  file_answer = std::move(answer);
+}
+
+void echo_to_stderr(bool on) {
+  echo = on;
+}
+
+void echo_only(bool on) {
+  echo_without_recording = on;
+}
+
+}  // namespace recording
+
+extern "C" int tinyfd_messageBox(char const* aTitle, char const* aMessage, char const* aDialogType,
+                                 char const* aIconType, int aDefaultButton) {
+  if (echo_without_recording) {
+    std::fputs("box: ", stderr);
+    put_escaped(aTitle);
+    std::fputs(" | ", stderr);
+    put_escaped(aMessage);
+    std::fputs(" | ", stderr);
+    put_escaped(aDialogType);
+    std::fputs(" | ", stderr);
+    put_escaped(aIconType);
+    std::fputc('\n', stderr);
+    return next_message_answer();
+  }
+  recorded_dialog call;
+  call.title = text_of(aTitle);
+  call.text = text_of(aMessage);
+  call.dialog_type = text_of(aDialogType);
+  call.icon = text_of(aIconType);
+  call.default_button = aDefaultButton;
+  if (echo) {
+    std::fprintf(stderr, "box: %s | %s\n", escaped(call.title).c_str(), escaped(call.text).c_str());
+  }
+  recorded.push_back(std::move(call));
+  return next_message_answer();
+}
+
+extern "C" char* tinyfd_openFileDialog(char const* aTitle, char const* aDefaultPathAndOrFile,
+                                       int aNumOfFilterPatterns, char const* const* aFilterPatterns,
+                                       char const* aSingleFilterDescription,
+                                       int aAllowMultipleSelects) {
+  recorded_dialog call;
+  call.file_dialog = true;
+  call.title = text_of(aTitle);
+  call.default_path = text_of(aDefaultPathAndOrFile);
+  call.pattern_count = aNumOfFilterPatterns;
+  for (int i = 0; aFilterPatterns != nullptr && aFilterPatterns[i] != nullptr; ++i) {
+    call.patterns.emplace_back(aFilterPatterns[i]);
+  }
+  call.patterns_end_absent =
+      aFilterPatterns != nullptr && aFilterPatterns[aNumOfFilterPatterns] == nullptr;
+  if (aSingleFilterDescription != nullptr) call.description = aSingleFilterDescription;
+  call.allow_multiple = aAllowMultipleSelects;
+  recorded.push_back(std::move(call));
+  if (!file_answer) return nullptr;
+  file_answer_storage = *file_answer;
+  return file_answer_storage.data();
+}

@@ -1,0 +1,115 @@
+// What the dialog program receives and inherits: texts byte for byte with no shell in
+// between, standard input on /dev/null, no other descriptors; and the tool's own standard
+// output and error stay untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialog_probe.h"
+#include "fake_dialog_script.h"
+#include "files.h"
+
+namespace tinyfd_tests {
+namespace {
+
+using test_support::script_default_answer;
+
+// Shell syntax of every kind, a line feed, and bytes that are not ASCII.
+const std::string hostile =
+    "\"$(touch pwned)\" `touch pwned`; touch pwned\n<in >out &bg \xC3\xA9\xFF";
+// A title that looks like options.
+const std::string hostile_title = "--text=x -- --title " + hostile;
+// A file name holding all the same (but no "/").
+const std::string hostile_name = "$(touch pwned) `touch pwned` & <x> \xC3\xA9\xFF\nsecond line";
+
+// Whether a "touch pwned" ran anywhere below `root`.
+bool pwned_anywhere(const std::string& root) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().filename() == "pwned") return true;
+  }
+  return false;
+}
+
+TEST(dialog_isolation, hostile_texts_reach_the_program_byte_for_byte) {
+  const std::string pattern = "*$(touch pwned)`touch pwned`.png";
+  const struct {
+    const char* program;
+    std::vector<std::string> call;
+    std::vector<std::string> expected;  // after argv[0]
+  } cases[] = {
+      {"zenity",
+       message_box_call(hostile_title, hostile, "yesno", "question"),
+       {"--question", "--title=" + hostile_title, "--text=" + hostile, "--no-markup",
+        "--icon-name=dialog-question"}},
+      {"zenity",
+       open_file_call(hostile_title, "/tmp/" + hostile, true, hostile, 1, {pattern}),
+       {"--file-selection", "--title=" + hostile_title, "--filename=/tmp/" + hostile, "--multiple",
+        "--separator=|", "--file-filter=" + hostile + " | " + pattern}},
+      {"kdialog",
+       message_box_call(hostile_title, hostile, "ok", "error"),
+       {"--title=" + hostile_title, "--error=" + hostile}},
+      {"kdialog",
+       open_file_call(hostile_title, "/tmp/" + hostile, false, hostile, 1, {pattern}),
+       {"--title=" + hostile_title, "--getopenfilename=/tmp/" + hostile, pattern + "|" + hostile}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.call.at(0));
+    const dialog_setup setup({c.program});
+    const auto result = run_probe(c.call, setup.desktop_env(), setup.dir.path());
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected{setup.bin + "/" + c.program};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    const auto calls = setup.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], expected);
+    EXPECT_FALSE(pwned_anywhere(setup.dir.path()));
+  }
+}
+
+TEST(dialog_isolation, hostile_file_names_come_back_byte_for_byte) {
+  for (const char* program : {"zenity", "kdialog"}) {
+    SCOPED_TRACE(program);
+    const dialog_setup setup({program});
+    const std::string path = setup.dir / hostile_name;
+    test_support::write_file(path, "picture");
+    script_default_answer(setup.record, 0, path + "\n");
+    const auto result = run_probe(open_file_call("Pick", "", false, "", 0, {}), setup.desktop_env(),
+                                  setup.dir.path());
+    EXPECT_EQ(result.out, path_answer(path));
+    EXPECT_FALSE(pwned_anywhere(setup.dir.path()));
+  }
+}
+
+// The probe first opens a descriptor without close-on-exec, and its standard input is a pipe;
+// the fake writes noise to its standard error.
+TEST(dialog_isolation, program_gets_dev_null_input_and_no_other_descriptors) {
+  const struct {
+    const char* program;
+    std::vector<std::string> call;
+    bool opens_file;
+  } cases[] = {
+      {"zenity", message_box_call("T", "M", "yesno", "question"), false},
+      {"zenity", open_file_call("T", "", true, "", 0, {}), true},
+      {"kdialog", message_box_call("T", "M", "ok", "info"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.call.at(0));
+    const dialog_setup setup({c.program});
+    const std::string chosen = setup.dir / "chosen";
+    test_support::write_file(chosen, "picture");
+    script_default_answer(setup.record, 0, chosen + "\n");
+    test_support::run_options options;
+    options.argv = {probe_path(), "--leak-fd"};
+    options.argv.insert(options.argv.end(), c.call.begin(), c.call.end());
+    options.env = setup.desktop_env();
+    options.stdin_text = "standard input of the tool\n";
+    const auto result = test_support::run(options);
+    EXPECT_EQ(result.out, c.opens_file ? path_answer(chosen) : int_answer(1));
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(setup.calls().size(), 1u);
+    EXPECT_EQ(test_support::dialog_call_info(setup.record, 1), "stdin-devnull: yes\nfds: \n");
+  }
+}
+
+}  // namespace
+}  // namespace tinyfd_tests

@@ -1,0 +1,221 @@
+// The command lines given to zenity and the reading of its answers, through the probe and the
+// fake zenity.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "dialog_probe.h"
+#include "fake_dialog_script.h"
+#include "files.h"
+
+namespace tinyfd_tests {
+namespace {
+
+using test_support::script_default_answer;
+using test_support::write_file;
+
+struct message_case {
+  const char* name;
+  text type;
+  text icon;
+  int default_button;
+  const char* mode;
+  const char* icon_name;
+  bool default_cancel;
+};
+
+TEST(zenity_message, command_line_for_each_box_type_and_icon) {
+  const message_case cases[] = {
+      {"ok info", "ok", "info", 1, "--info", "dialog-information", false},
+      {"ok warning", "ok", "warning", 1, "--warning", "dialog-warning", false},
+      {"ok error", "ok", "error", 1, "--error", "dialog-error", false},
+      {"ok question", "ok", "question", 1, "--info", "dialog-question", false},
+      {"ok empty icon", "ok", "", 1, "--info", "dialog-information", false},
+      {"ok NULL icon", "ok", std::nullopt, 1, "--info", "dialog-information", false},
+      {"ok unknown icon", "ok", "bogus", 1, "--info", "dialog-information", false},
+      {"NULL type shows as ok", std::nullopt, "error", 1, "--error", "dialog-error", false},
+      {"yesno question", "yesno", "question", 1, "--question", "dialog-question", false},
+      {"yesno error", "yesno", "error", 1, "--question", "dialog-error", false},
+      {"yesno with No focused", "yesno", "warning", 0, "--question", "dialog-warning", true},
+  };
+  for (const message_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const dialog_setup setup({"zenity"});
+    const auto result = run_probe(
+        message_box_call("Title", "Text", c.type, c.icon, c.default_button), setup.desktop_env());
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected{
+        setup.bin + "/zenity", c.mode,        "--title=Title",
+        "--text=Text",         "--no-markup", std::string("--icon-name=") + c.icon_name};
+    if (c.default_cancel) expected.emplace_back("--default-cancel");
+    const auto calls = setup.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], expected);
+  }
+}
+
+TEST(zenity_message, null_texts_are_passed_as_empty) {
+  const dialog_setup setup({"zenity"});
+  run_probe(message_box_call(std::nullopt, std::nullopt, "ok", "info"), setup.desktop_env());
+  const auto calls = setup.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{setup.bin + "/zenity", "--info",
+                                                "--title=", "--text=", "--no-markup",
+                                                "--icon-name=dialog-information"}));
+}
+
+TEST(zenity_message, answer_follows_exit_status) {
+  const struct {
+    const char* type;
+    int status;
+    int answer;
+  } cases[] = {{"yesno", 0, 1}, {"yesno", 1, 0}, {"yesno", 5, 0},
+               {"ok", 0, 1},    {"ok", 1, 1},    {"ok", 5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " status " + std::to_string(c.status));
+    const dialog_setup setup({"zenity"});
+    script_default_answer(setup.record, c.status);
+    const auto result =
+        run_probe(message_box_call("T", "M", c.type, "question"), setup.desktop_env());
+    EXPECT_EQ(result.out, int_answer(c.answer));
+    EXPECT_EQ(setup.calls().size(), 1u);
+  }
+}
+
+struct file_command_case {
+  const char* name;
+  text default_path;
+  bool multiple;
+  text description;
+  int count;
+  std::vector<text> patterns;
+  std::vector<std::string> expected_options;  // after --file-selection --title=Pick
+};
+
+TEST(zenity_open_file, command_line) {
+  const file_command_case cases[] = {
+      {"plain", "", false, std::nullopt, 0, {}, {}},
+      {"NULL default", std::nullopt, false, std::nullopt, 0, {}, {}},
+      {"default path", "/srv/pictures/", false, std::nullopt, 0, {}, {"--filename=/srv/pictures/"}},
+      {"multiple", "", true, std::nullopt, 0, {}, {"--multiple", "--separator=|"}},
+      {"patterns with description",
+       "",
+       false,
+       "Images",
+       2,
+       {"*.png", "*.jpg"},
+       {"--file-filter=Images | *.png *.jpg"}},
+      {"patterns, NULL description",
+       "",
+       false,
+       std::nullopt,
+       2,
+       {"*.png", "*.jpg"},
+       {"--file-filter=*.png *.jpg | *.png *.jpg"}},
+      {"patterns, empty description", "", false, "", 1, {"*.png"}, {"--file-filter=*.png | *.png"}},
+      {"NULL and empty patterns skipped",
+       "",
+       false,
+       "Images",
+       4,
+       {"*.png", std::nullopt, "", "*.jpg"},
+       {"--file-filter=Images | *.png *.jpg"}},
+      {"count beyond the given ones is not read",
+       "",
+       false,
+       "Images",
+       1,
+       {"*.png", "*.jpg"},
+       {"--file-filter=Images | *.png"}},
+      {"count 0 means no filter", "", false, "Images", 0, {"*.png"}, {}},
+      {"negative count means no filter", "", false, "Images", -1, {"*.png"}, {}},
+      {"NULL pattern array means no filter", "", false, "Images", 2, {}, {}},
+      {"everything",
+       "/srv/a.png",
+       true,
+       "Pictures",
+       2,
+       {"*.png", "*.gif"},
+       {"--filename=/srv/a.png", "--multiple", "--separator=|",
+        "--file-filter=Pictures | *.png *.gif"}},
+  };
+  for (const file_command_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const dialog_setup setup({"zenity"});
+    const auto result = run_probe(
+        open_file_call("Pick", c.default_path, c.multiple, c.description, c.count, c.patterns),
+        setup.desktop_env());
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected{setup.bin + "/zenity", "--file-selection", "--title=Pick"};
+    expected.insert(expected.end(), c.expected_options.begin(), c.expected_options.end());
+    const auto calls = setup.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], expected);
+  }
+}
+
+// The answers name files relative to the probe's working directory, which holds "a" and "b".
+TEST(zenity_open_file, answer_is_the_readable_paths_joined_with_bars) {
+  const struct {
+    const char* name;
+    bool multiple;
+    int status;
+    const char* out;
+    text answer;
+  } cases[] = {
+      {"single", false, 0, "a\n", "a"},
+      {"no final line feed", false, 0, "a", "a"},
+      {"only one final line feed is stripped", false, 0, "a\n\n", std::nullopt},
+      {"single answer is not split", false, 0, "a|b\n", std::nullopt},
+      {"multiple", true, 0, "a|b\n", "a|b"},
+      {"missing path left out", true, 0, "a|missing|b\n", "a|b"},
+      {"empty pieces left out", true, 0, "a||b|\n", "a|b"},
+      {"only path missing", true, 0, "missing\n", std::nullopt},
+      {"cancelled", true, 1, "a|b\n", std::nullopt},
+      {"failed", false, 5, "a\n", std::nullopt},
+      {"empty output", false, 0, "", std::nullopt},
+      {"only a line feed", true, 0, "\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const dialog_setup setup({"zenity"});
+    write_file(setup.dir / "a", "A");
+    write_file(setup.dir / "b", "B");
+    script_default_answer(setup.record, c.status, c.out);
+    const auto result = run_probe(open_file_call("Pick", "", c.multiple, "", 0, {}),
+                                  setup.desktop_env(), setup.dir.path());
+    EXPECT_EQ(result.out, path_answer(c.answer));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(setup.calls().size(), 1u);
+  }
+}
+
+// Root can read every file, so this runs as nobody. The same answer with "b" readable shows
+// that only its mode decides.
+TEST(zenity_open_file, unreadable_paths_are_left_out) {
+  const struct {
+    mode_t mode_of_b;
+    bool multiple;
+    const char* out;
+    text answer;
+  } cases[] = {
+      {0644, true, "a|b\n", "a|b"},      {0000, true, "a|b\n", "a"},
+      {0644, false, "b\n", "b"},         {0000, false, "b\n", std::nullopt},
+      {0000, true, "b\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode_of_b) + " answer " + c.out);
+    const dialog_setup setup({"zenity"});
+    write_file(setup.dir / "a", "A", 0644);
+    write_file(setup.dir / "b", "B", 0644);
+    ASSERT_EQ(chmod((setup.dir / "b").c_str(), c.mode_of_b), 0);
+    script_default_answer(setup.record, 0, c.out);
+    const auto result = run_probe_as_nobody(open_file_call("Pick", "", c.multiple, "", 0, {}),
+                                            setup.desktop_env(), setup.dir.path());
+    EXPECT_EQ(result.out, path_answer(c.answer));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(setup.calls().size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tinyfd_tests
