@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace tinyfd_internal {
 namespace {
@@ -77,7 +79,8 @@ bool prepare_signals(posix_spawnattr_t& attributes) {
 std::vector<char*> c_words(const std::vector<std::string>& words) {
   std::vector<char*> pointers;
   pointers.reserve(words.size() + 1);
-  for (const std::string& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
+  std::transform(words.begin(), words.end(), std::back_inserter(pointers),
+                 [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   pointers.push_back(nullptr);
   return pointers;
 }

@@ -10,8 +10,8 @@
 namespace tinyfd_internal {
 namespace {
 
-// Control bytes (and C1 controls encoded in UTF-8) become "?", so that a title or text can
-// move the cursor or talk to the terminal; line feeds and tabs are kept.
+// Control bytes (and C1 controls encoded in UTF-8) become "?", so that no title or text can
+// move the cursor or send the terminal commands; line feeds and tabs are kept.
 std::string shown_on_terminal(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());

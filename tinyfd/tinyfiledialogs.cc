@@ -32,18 +32,19 @@ bool has_display() {
 }
 
 std::optional<dialog_program> find_on_path_as(dialog_family family, std::string_view name) {
-  std::string search_path(environment_value("PATH"));
-  if (std::getenv("PATH") == nullptr) search_path = "/usr/bin:/bin";
-  std::string path = find_on_path(name, search_path);
+  const char* path_variable = std::getenv("PATH");
+  // Without PATH, the usual places.
+  std::string path = find_on_path(name, path_variable != nullptr ? path_variable : "/usr/bin:/bin");
   if (path.empty()) return std::nullopt;
   return dialog_program{family, std::move(path)};
 }
 
+// Programs that share zenity's command line, in order of preference.
 std::optional<dialog_program> find_zenity_like() {
-  for (const char* name : {"zenity", "qarma", "matedialog"}) {
-    if (auto program = find_on_path_as(dialog_family::zenity, name)) return program;
-  }
-  return std::nullopt;
+  std::optional<dialog_program> program = find_on_path_as(dialog_family::zenity, "zenity");
+  if (!program) program = find_on_path_as(dialog_family::zenity, "qarma");
+  if (!program) program = find_on_path_as(dialog_family::zenity, "matedialog");
+  return program;
 }
 
 // kdialog comes first in a KDE session, and otherwise only when no zenity-like program is

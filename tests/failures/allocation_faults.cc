@@ -2,6 +2,7 @@
 // address sanitizer still watches every block.
 #include "allocation_faults.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -10,29 +11,22 @@ namespace {
 
 std::size_t failing_size = SIZE_MAX;  // allocations of this size or more fail
 
-void* allocate(std::size_t size) {
-  if (size >= failing_size) throw std::bad_alloc();
-  void* block = std::malloc(size == 0 ? 1 : size);
+/// The block, or null when it fails on purpose or for want of memory.
+void* block_of(std::size_t size) noexcept {
+  if (size >= failing_size) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* aligned_block_of(std::size_t size, std::align_val_t alignment) noexcept {
+  if (size >= failing_size) return nullptr;
+  const std::size_t bytes = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+  void* block = nullptr;
+  return posix_memalign(&block, bytes, size == 0 ? 1 : size) == 0 ? block : nullptr;
+}
+
+void* or_bad_alloc(void* block) {
   if (block == nullptr) throw std::bad_alloc();
   return block;
-}
-
-void* allocate_aligned(std::size_t size, std::align_val_t alignment) {
-  if (size >= failing_size) throw std::bad_alloc();
-  std::size_t bytes = static_cast<std::size_t>(alignment);
-  if (bytes < sizeof(void*)) bytes = sizeof(void*);
-  void* block = nullptr;
-  if (posix_memalign(&block, bytes, size == 0 ? 1 : size) != 0) throw std::bad_alloc();
-  return block;
-}
-
-template <class Allocate>
-void* allocate_or_null(Allocate allocate_block) noexcept {
-  try {
-    return allocate_block();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 }  // namespace
@@ -54,28 +48,28 @@ void allow_all() {
 }  // namespace allocation_faults
 
 void* operator new(std::size_t size) {
-  return allocate(size);
+  return or_bad_alloc(block_of(size));
 }
 void* operator new[](std::size_t size) {
-  return allocate(size);
+  return or_bad_alloc(block_of(size));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate_or_null([&] { return allocate(size); });
+  return block_of(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate_or_null([&] { return allocate(size); });
+  return block_of(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return allocate_aligned(size, alignment);
+  return or_bad_alloc(aligned_block_of(size, alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return allocate_aligned(size, alignment);
+  return or_bad_alloc(aligned_block_of(size, alignment));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocate_or_null([&] { return allocate_aligned(size, alignment); });
+  return aligned_block_of(size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return allocate_or_null([&] { return allocate_aligned(size, alignment); });
+  return aligned_block_of(size, alignment);
 }
 
 void operator delete(void* block) noexcept {

@@ -1,6 +1,4 @@
 // The error box that check_step shows for a raised error, and what Yes and No do.
-#include "failures.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 
 #include "binary_files.h"
 #include "command_line.h"
+#include "failures.h"
 #include "files.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
@@ -40,11 +39,14 @@ TEST_F(error_box, names_the_error_the_step_and_the_program_and_asks_to_continue)
     const char* title;
     const char* text;
   } cases[] = {
-      {64, 101, "Unhandled Error #64 - shrink", "Line: 101 (in main module)\nBad file name\nContinue?"},
+      {64, 101, "Unhandled Error #64 - shrink",
+       "Line: 101 (in main module)\nBad file name\nContinue?"},
       {52, 114, "Unhandled Error #52 - shrink",
        "Line: 114 (in main module)\nBad file name or number\nContinue?"},
-      {76, 6, "Unhandled Error #76 - shrink", "Line: 6 (in main module)\nPath not found\nContinue?"},
-      {51, 3, "Unhandled Error #51 - shrink", "Line: 3 (in main module)\nInternal error\nContinue?"},
+      {76, 6, "Unhandled Error #76 - shrink",
+       "Line: 6 (in main module)\nPath not found\nContinue?"},
+      {51, 3, "Unhandled Error #51 - shrink",
+       "Line: 3 (in main module)\nInternal error\nContinue?"},
       {7, 3, "Unhandled Error #7 - shrink", "Line: 3 (in main module)\nOut of memory\nContinue?"},
       {70, 121, "Unhandled Error #70 - shrink",
        "Line: 121 (in main module)\nPermission denied\nContinue?"},
@@ -142,12 +144,8 @@ TEST(error_text, gives_the_text_of_every_error_the_tool_raises) {
     int error;
     const char* text;
   } cases[] = {
-      {7, "Out of memory"},
-      {51, "Internal error"},
-      {52, "Bad file name or number"},
-      {55, "File already open"},
-      {64, "Bad file name"},
-      {70, "Permission denied"},
+      {7, "Out of memory"},      {51, "Internal error"}, {52, "Bad file name or number"},
+      {55, "File already open"}, {64, "Bad file name"},  {70, "Permission denied"},
       {76, "Path not found"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_text(c.error), c.text) << c.error;

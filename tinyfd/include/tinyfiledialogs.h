@@ -12,8 +12,8 @@ extern "C" {
    aIconType is "info", "warning", "error" or "question". aDefaultButton 1 gives OK or Yes
    the focus, 0 gives it to No. Returns 1 for OK and for Yes; 0 for No and for a box closed
    without a choice. NULL texts count as empty. */
-int tinyfd_messageBox(char const *aTitle, char const *aMessage, char const *aDialogType,
-                      char const *aIconType, int aDefaultButton);
+int tinyfd_messageBox(char const* aTitle, char const* aMessage, char const* aDialogType,
+                      char const* aIconType, int aDefaultButton);
 
 /* Shows a file-open dialog; several files may be chosen when aAllowMultipleSelects is not 0.
    Returns the chosen paths that can be opened for reading, joined with "|", or NULL when the
@@ -21,9 +21,9 @@ int tinyfd_messageBox(char const *aTitle, char const *aMessage, char const *aDia
    aNumOfFilterPatterns patterns such as "*.png"; NULL or empty ones are skipped. The answer
    belongs to the library and stays valid until the next call. Not for use from several
    threads at once. */
-char *tinyfd_openFileDialog(char const *aTitle, char const *aDefaultPathAndOrFile,
-                            int aNumOfFilterPatterns, char const *const *aFilterPatterns,
-                            char const *aSingleFilterDescription, int aAllowMultipleSelects);
+char* tinyfd_openFileDialog(char const* aTitle, char const* aDefaultPathAndOrFile,
+                            int aNumOfFilterPatterns, char const* const* aFilterPatterns,
+                            char const* aSingleFilterDescription, int aAllowMultipleSelects);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 // output and error stay untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dialog_probe.h"
@@ -24,10 +25,9 @@ const std::string hostile_name = "$(touch pwned) `touch pwned` & <x> \xC3\xA9\xF
 
 // Whether a "touch pwned" ran anywhere below `root`.
 bool pwned_anywhere(const std::string& root) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().filename() == "pwned") return true;
-  }
-  return false;
+  const std::filesystem::recursive_directory_iterator entries(root);
+  return std::any_of(begin(entries), end(entries),
+                     [](const auto& entry) { return entry.path().filename() == "pwned"; });
 }
 
 TEST(dialog_isolation, hostile_texts_reach_the_program_byte_for_byte) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "dialog_probe.h"
 #include "fake_dialog_script.h"
 #include "files.h"
@@ -87,7 +90,8 @@ TEST(dialog_program_choice, follows_display_session_and_path) {
       ASSERT_EQ(mkdir((setup.bin + "/" + name).c_str(), 0755), 0);
     }
     std::vector<std::string> env{"HOME=/tmp", "FAKE_DIALOG_DIR=" + setup.record};
-    for (const std::string& entry : c.env) env.push_back(with_bin(entry, setup.bin));
+    std::transform(c.env.begin(), c.env.end(), std::back_inserter(env),
+                   [&](const std::string& entry) { return with_bin(entry, setup.bin); });
     script_default_answer(setup.record, 0);
 
     const auto result = run_probe(message_box_call("T", "M", "yesno", "question"), env);

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <stdexcept>
 
 #include "dialog_probe.h"
@@ -26,7 +28,9 @@ struct terminal_run {
 
 std::vector<char*> c_words(const std::vector<std::string>& words) {
   std::vector<char*> pointers;
-  for (const std::string& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
+  pointers.reserve(words.size() + 1);
+  std::transform(words.begin(), words.end(), std::back_inserter(pointers),
+                 [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   pointers.push_back(nullptr);
   return pointers;
 }

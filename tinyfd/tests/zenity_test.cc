@@ -18,24 +18,25 @@ struct message_case {
   text type;
   text icon;
   int default_button;
+  bool default_cancel;  // whether "--default-cancel" ends the command line
   const char* mode;
   const char* icon_name;
-  bool default_cancel;
 };
 
 TEST(zenity_message, command_line_for_each_box_type_and_icon) {
   const message_case cases[] = {
-      {"ok info", "ok", "info", 1, "--info", "dialog-information", false},
-      {"ok warning", "ok", "warning", 1, "--warning", "dialog-warning", false},
-      {"ok error", "ok", "error", 1, "--error", "dialog-error", false},
-      {"ok question", "ok", "question", 1, "--info", "dialog-question", false},
-      {"ok empty icon", "ok", "", 1, "--info", "dialog-information", false},
-      {"ok NULL icon", "ok", std::nullopt, 1, "--info", "dialog-information", false},
-      {"ok unknown icon", "ok", "bogus", 1, "--info", "dialog-information", false},
-      {"NULL type shows as ok", std::nullopt, "error", 1, "--error", "dialog-error", false},
-      {"yesno question", "yesno", "question", 1, "--question", "dialog-question", false},
-      {"yesno error", "yesno", "error", 1, "--question", "dialog-error", false},
-      {"yesno with No focused", "yesno", "warning", 0, "--question", "dialog-warning", true},
+      {"ok info", "ok", "info", 1, false, "--info", "dialog-information"},
+      {"ok warning", "ok", "warning", 1, false, "--warning", "dialog-warning"},
+      {"ok error", "ok", "error", 1, false, "--error", "dialog-error"},
+      {"ok question", "ok", "question", 1, false, "--info", "dialog-question"},
+      {"ok empty icon", "ok", "", 1, false, "--info", "dialog-information"},
+      {"ok NULL icon", "ok", std::nullopt, 1, false, "--info", "dialog-information"},
+      {"ok unknown icon", "ok", "bogus", 1, false, "--info", "dialog-information"},
+      {"ok ignores the default button", "ok", "info", 0, false, "--info", "dialog-information"},
+      {"NULL type shows as ok", std::nullopt, "error", 1, false, "--error", "dialog-error"},
+      {"yesno question", "yesno", "question", 1, false, "--question", "dialog-question"},
+      {"yesno error", "yesno", "error", 1, false, "--question", "dialog-error"},
+      {"yesno with No focused", "yesno", "warning", 0, true, "--question", "dialog-warning"},
   };
   for (const message_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,55 +86,55 @@ struct file_command_case {
   const char* name;
   text default_path;
   bool multiple;
-  text description;
   int count;
+  text description;
   std::vector<text> patterns;
   std::vector<std::string> expected_options;  // after --file-selection --title=Pick
 };
 
 TEST(zenity_open_file, command_line) {
   const file_command_case cases[] = {
-      {"plain", "", false, std::nullopt, 0, {}, {}},
-      {"NULL default", std::nullopt, false, std::nullopt, 0, {}, {}},
-      {"default path", "/srv/pictures/", false, std::nullopt, 0, {}, {"--filename=/srv/pictures/"}},
-      {"multiple", "", true, std::nullopt, 0, {}, {"--multiple", "--separator=|"}},
+      {"plain", "", false, 0, std::nullopt, {}, {}},
+      {"NULL default", std::nullopt, false, 0, std::nullopt, {}, {}},
+      {"default path", "/srv/pictures/", false, 0, std::nullopt, {}, {"--filename=/srv/pictures/"}},
+      {"multiple", "", true, 0, std::nullopt, {}, {"--multiple", "--separator=|"}},
       {"patterns with description",
        "",
        false,
-       "Images",
        2,
+       "Images",
        {"*.png", "*.jpg"},
        {"--file-filter=Images | *.png *.jpg"}},
       {"patterns, NULL description",
        "",
        false,
-       std::nullopt,
        2,
+       std::nullopt,
        {"*.png", "*.jpg"},
        {"--file-filter=*.png *.jpg | *.png *.jpg"}},
-      {"patterns, empty description", "", false, "", 1, {"*.png"}, {"--file-filter=*.png | *.png"}},
+      {"patterns, empty description", "", false, 1, "", {"*.png"}, {"--file-filter=*.png | *.png"}},
       {"NULL and empty patterns skipped",
        "",
        false,
-       "Images",
        4,
+       "Images",
        {"*.png", std::nullopt, "", "*.jpg"},
        {"--file-filter=Images | *.png *.jpg"}},
-      {"count beyond the given ones is not read",
+      {"only the first count patterns are read",
        "",
        false,
-       "Images",
        1,
+       "Images",
        {"*.png", "*.jpg"},
        {"--file-filter=Images | *.png"}},
-      {"count 0 means no filter", "", false, "Images", 0, {"*.png"}, {}},
-      {"negative count means no filter", "", false, "Images", -1, {"*.png"}, {}},
-      {"NULL pattern array means no filter", "", false, "Images", 2, {}, {}},
+      {"count 0 means no filter", "", false, 0, "Images", {"*.png"}, {}},
+      {"negative count means no filter", "", false, -1, "Images", {"*.png"}, {}},
+      {"NULL pattern array means no filter", "", false, 2, "Images", {}, {}},
       {"everything",
        "/srv/a.png",
        true,
-       "Pictures",
        2,
+       "Pictures",
        {"*.png", "*.gif"},
        {"--filename=/srv/a.png", "--multiple", "--separator=|",
         "--file-filter=Pictures | *.png *.gif"}},
