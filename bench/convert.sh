@@ -4,12 +4,13 @@
 # Usage: bench/convert.sh [BUILD_DIR]  (default build/release; compiles only reference.c)
 set -eu -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/common.sh
 source "$here/common.sh"
 
 build=$(realpath "${1:-build/release}")
 sizes=(1000 10000)
-timed_runs=3
-require_tools cc strace setsid /usr/bin/time /usr/bin/python3
+timed_runs=5
+require_tools cc setsid /usr/bin/time /usr/bin/python3
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "/usr/bin/python3 has no numpy"
 hyperfine=$(command -v hyperfine || true)
 
@@ -21,48 +22,65 @@ mkdir "$data"
 
 declare -A wall peak calls
 
-# Runs `subject` (a command of words) on the first `count` inputs in the image directory, with
-# neither display nor terminal, and records its wall time, peak memory and system calls.
+# Runs the command (the words after `name` and `count`) on the first `count` inputs in the
+# image directory, with neither display nor terminal, and records its wall time, peak memory
+# and system calls.
 measure() {
-  local name=$1 count=$2 subject=$3
-  local -a command files
-  read -r -a command <<<"$subject"
-  files=("${inputs[@]:0:count}")
-  command=("$(command -v setsid)" --wait "${quiet_env[@]}" "${command[@]}" "${files[@]}")
+  local name=$1 count=$2
+  local -a run=("${@:3}" "${inputs[@]:0:count}")
 
   # Peak memory, and a check that the work was done: six lines a file, outputs as the tool's.
   rm -f "$data"/*s2.BIN
-  (cd "$data" && /usr/bin/time -f "%e %M" -o "$work/time" "${command[@]}" >"$work/console")
+  (cd "$data" && /usr/bin/time -f "%e %M" -o "$work/time" "${quiet[@]}" "${run[@]}" \
+    >"$work/console") || die "$name failed"
   (($(wc -l <"$work/console") == 6 * count)) || die "$name did not print six lines a file"
   local sum
-  sum=$(cd "$data" && cat "${outputs[@]:0:count}" | md5sum)
-  [[ -z ${expected_sum[$count]:-} ]] && expected_sum[$count]=$sum
+  sum=$(cd "$data" && cat "${outputs[@]:0:count}" | md5sum) || die "$name left outputs out"
+  [[ -n ${expected_sum[$count]:-} ]] || expected_sum[$count]=$sum
   [[ $sum == "${expected_sum[$count]}" ]] || die "$name wrote other outputs than the tool"
   peak[$name,$count]=$(awk '{ print $2 }' "$work/time")
 
   # Wall time with the outputs in place: hyperfine's median, else the best of a few runs.
-  local line
-  line="${command[*]}"
-  if [[ -n $hyperfine ]] && ((${#line} < 120000)); then
-    (cd "$data" && "$hyperfine" -N --style none --output=null --warmup 1 --runs "$timed_runs" \
-      --export-csv "$work/hyperfine.csv" "$line" >/dev/null)
+  # Hyperfine takes the command as one text of blank-separated words, in one argument.
+  local line="${quiet[*]} ${run[*]}"
+  if [[ -n $hyperfine ]] && ((${#line} < 120000)) && ! any_blank "${quiet[@]}" "${run[@]}"; then
+    (cd "$data" && "$hyperfine" -N --style none --warmup 1 --runs "$timed_runs" \
+      --export-csv "$work/hyperfine.csv" "$line" >/dev/null 2>"$work/hyperfine.log") ||
+      die "hyperfine failed: $(<"$work/hyperfine.log")"
     wall[$name,$count]=$(tail -n 1 "$work/hyperfine.csv" | awk -F, '{ print $(NF - 4) }')
   else
-    local best='' run
-    for ((run = 0; run < timed_runs; ++run)); do
-      run=$run
-      local start=${EPOCHREALTIME//[!0-9]/}
-      (cd "$data" && "${command[@]}" >/dev/null)
-      local took=$((${EPOCHREALTIME//[!0-9]/} - start))
-      [[ -z $best ]] || ((took < best)) && best=$took
+    local best=0 took start attempt
+    for ((attempt = 0; attempt < timed_runs; ++attempt)); do
+      start=${EPOCHREALTIME//[!0-9]/}
+      (cd "$data" && "${quiet[@]}" "${run[@]}" >/dev/null)
+      took=$((${EPOCHREALTIME//[!0-9]/} - start))
+      if ((best == 0 || took < best)); then best=$took; fi
     done
     wall[$name,$count]=$(awk -v us="$best" 'BEGIN { printf "%.6f", us / 1e6 }')
   fi
 
-  # Every system call of the run, start-up included.
-  (cd "$data" && "${command[0]}" --wait "${quiet_env[@]}" "$(command -v strace)" -f -c \
-    -o "$work/strace" "${command[@]:$((2 + ${#quiet_env[@]}))}" >/dev/null)
-  calls[$name,$count]=$(awk '$NF == "total" { print $4 }' "$work/strace")
+  calls[$name,$count]=$(count_calls "${run[@]}")
+}
+
+# True when a word holds a blank.
+any_blank() {
+  local word
+  for word in "$@"; do [[ $word != *[[:space:]]* ]] || return 0; done
+  return 1
+}
+
+# Prints the number of system calls of one run, start-up included: counted by perf where its
+# system-call tracepoint can be read (no slowdown), else by strace (much slower here).
+count_calls() {
+  if [[ -n $perf ]]; then
+    (cd "$data" && "${quiet[@]}" "$perf" stat -x, -e raw_syscalls:sys_enter -o "$work/calls" \
+      "$@" >/dev/null) || die "perf stat failed"
+    awk -F, '$3 == "raw_syscalls:sys_enter" { print $1 }' "$work/calls"
+  else
+    (cd "$data" && "${quiet[@]}" "$strace" -f -c -o "$work/calls" "$@" >/dev/null) ||
+      die "strace failed"
+    awk '$NF == "total" { print $4 }' "$work/calls"
+  fi
 }
 
 # Prints the table of one program, then the growth from the smaller batch to the larger one
@@ -95,11 +113,23 @@ report() {
       printf "NumPy script / shrinker time %.1f (goal >= 5)\n", numpy / tool }'
 }
 
-quiet_env=(env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8)
+# Neither display nor terminal: a session of its own and a bare environment.
+quiet=("$(command -v setsid)" --wait env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8)
+perf=$(command -v perf || true)
+if [[ -n $perf ]] && ! "$perf" stat -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
+  perf=''
+fi
+[[ -n $perf ]] || require_tools strace
+strace=$(command -v strace || true)
+timer="best of $timed_runs runs" counter="strace -f -c"
+[[ -z $hyperfine ]] || timer="hyperfine, median of $timed_runs runs"
+[[ -z $perf ]] || counter="perf stat"
+echo "wall time: $timer; peak memory: /usr/bin/time; system calls: $counter"
 subjects=(shrinker "C reference" "NumPy script")
 # program, rows, columns, replaced byte, replacement, odd rows and columns only, output size
-for parameters in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
-  read -r variant rows columns replaced replacement odd_only output_size <<<"$parameters"
+for build_case in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
+  read -r variant rows columns replaced replacement odd_only output_size <<<"$build_case"
+  parameters=("$rows" "$columns" "$replaced" "$replacement" "$odd_only")
   program="$build/programs/shrinker-$variant"
   [[ -x $program ]] || die "no program at $program: build it first"
   input_size=$((rows * columns))
@@ -114,10 +144,8 @@ for parameters in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
   declare -A expected_sum=()
   for count in "${sizes[@]}"; do
     measure shrinker "$count" "$program"
-    measure "C reference" "$count" \
-      "$work/reference $rows $columns $replaced $replacement $odd_only"
-    measure "NumPy script" "$count" \
-      "/usr/bin/python3 $here/reference.py $rows $columns $replaced $replacement $odd_only"
+    measure "C reference" "$count" "$work/reference" "${parameters[@]}"
+    measure "NumPy script" "$count" /usr/bin/python3 "$here/reference.py" "${parameters[@]}"
   done
   report "shrinker-$variant" "$input_size" "$output_size"
 done

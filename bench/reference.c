@@ -11,22 +11,25 @@
 
 enum { max_raster = 64 * 1024, max_path = 4096 };
 
-static void print_line(const char* text, size_t length) {
+/* Copies `length` bytes of `text` to `to` from offset `at`; gives the offset after them. */
+static size_t append(char* to, size_t at, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) to[at + i] = text[i];
+  return at + length;
+}
+
+static void print_text(const char* text) {
   char line[max_path + 1];
-  memcpy(line, text, length);
+  const size_t length = append(line, 0, text, strlen(text));
   line[length] = '\n';
   if (write(1, line, length + 1) < 0) exit(1);
 }
-
-static void print_text(const char* text) { print_line(text, strlen(text)); }
 
 /* The text before the last "." when it is the third byte or later, then "s2.BIN". */
 static int output_path_for(const char* path, char* output, size_t size) {
   const char* dot = strrchr(path, '.');
   const size_t kept = dot != NULL && dot - path >= 2 ? (size_t)(dot - path) : strlen(path);
   if (kept + sizeof "s2.BIN" > size) return -1;
-  memcpy(output, path, kept);
-  memcpy(output + kept, "s2.BIN", sizeof "s2.BIN");
+  output[append(output, append(output, 0, path, kept), "s2.BIN", 6)] = '\0';
   return 0;
 }
 
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
     print_text("");
     print_text(" WRITING IMAGE DATA");
     const ssize_t got = input_fd < 0 ? 0 : read(input_fd, raster, raster_size);
-    memset(raster + (got > 0 ? got : 0), 0, raster_size - (size_t)(got > 0 ? got : 0));
+    for (size_t i = got > 0 ? (size_t)got : 0; i < raster_size; ++i) raster[i] = 0;
     size_t written = 0;
     for (size_t row = 0; row < rows; ++row) {
       for (size_t column = 0; column < columns; ++column) {

@@ -44,6 +44,8 @@ run_result run(const run_options& options) {
   if (pid == 0) {
     setsid();
     if (cwd != nullptr && chdir(cwd) != 0) _exit(126);
+    // Leaves the program started in a directory that no longer exists.
+    if (cwd != nullptr && options.remove_cwd_before_exec && rmdir(cwd) != 0) _exit(125);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);

@@ -1,5 +1,6 @@
 # Helpers shared by the scripts of this folder, which drive the real programs with outside
 # tools. Sourced, never run; every program is started from an argument vector.
+# shellcheck shell=bash
 
 # A missing tool fails the test under CI and skips it (status 77) anywhere else.
 require_tools() {
@@ -34,9 +35,10 @@ conversion_lines() {
 
 # True while process `pid` runs (a zombie does not count).
 is_running() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-  [[ -n $state && $state != Z ]]
+  local status state
+  status=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  state=${status##*) }  # the state follows the name, which is in parentheses
+  [[ ${state%% *} != Z ]]
 }
 
 # Microseconds since the epoch, and deadlines in them, for bounded polling.

@@ -4,6 +4,7 @@
 # Usage: file_dialog_under_xvfb.sh PROGRAM INPUT_SIZE INPUT_BYTE OUTPUT_SIZE OUTPUT_BYTE
 #        (bytes in octal: every input byte is INPUT_BYTE, every output byte must be OUTPUT_BYTE)
 set -u
+# shellcheck source=SCRIPTDIR/common.sh
 source "$(dirname "$0")/common.sh"
 
 program=$1 input_size=$2 input_byte=$3 output_size=$4 output_byte=$5
@@ -77,7 +78,8 @@ until [[ $(<"$work/display") =~ ^[0-9]+$ ]]; do
   before "$deadline" || fail "Xvfb reported no display within $wait_seconds s"
   sleep 0.05
 done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 mkdir "$work/home" "$work/images"
 input="$work/images/img.bin"
@@ -94,8 +96,8 @@ chooser=$(wait_for_window "TAVROK SHRINKER - Select Image") ||
 xdotool windowfocus --sync "$chooser" || fail "could not focus the file chooser"
 # Ctrl+L opens the chooser's location entry, which takes the whole path. (A bare "/" does the
 # same once the chooser is ready, but goes into the file list's search while it is starting.)
-xdotool key ctrl+l && xdotool type --delay 10 -- "$input" ||
-  fail "could not type into the file chooser"
+xdotool key ctrl+l || fail "could not press Ctrl+L in the file chooser"
+xdotool type --delay 10 -- "$input" || fail "could not type into the file chooser"
 # The first Return may only take the entry's completion; the chooser then takes another.
 press_return_until_closed "$chooser" || fail "the file chooser did not take the path"
 

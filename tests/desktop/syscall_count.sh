@@ -4,6 +4,7 @@
 # Usage: syscall_count.sh PROGRAM INPUT_SIZE INPUT_BYTE OUTPUT_SIZE OUTPUT_BYTE
 #        (bytes in octal: every input byte is INPUT_BYTE, every output byte must be OUTPUT_BYTE)
 set -u
+# shellcheck source=SCRIPTDIR/common.sh
 source "$(dirname "$0")/common.sh"
 
 program=$1 input_size=$2 input_byte=$3 output_size=$4 output_byte=$5
