@@ -1,6 +1,7 @@
-// The open-file table and the buffered byte-wise access behind it. Each entry's buffer is
-// either a window of bytes read ahead from the file or a run of bytes waiting to be
-// written; positions are explicit, so reads and writes never depend on a shared offset.
+// The open-file table and the system side of the buffered byte-wise access. An entry's
+// buffer holds either bytes read ahead from the file or bytes waiting to be written, both
+// starting at the file offset `buffer_start`; positions are explicit (pread, pwrite), so
+// reads and writes never depend on a shared file offset.
 #include "binary_files.h"
 
 #include <fcntl.h>
@@ -16,15 +17,13 @@
 
 namespace {
 
-enum class buffer_use { none, read_ahead, pending_writes };
+using file_windows::window;
 
 struct open_file_entry {
   int descriptor = -1;
-  off_t position = 0;  // where the next byte is read or written
   std::unique_ptr<std::uint8_t[]> buffer;
-  off_t buffer_start = 0;  // file offset of buffer[0]
-  std::size_t buffer_length = 0;
-  buffer_use use = buffer_use::none;
+  off_t buffer_start = 0;     // the file offset of buffer[0]
+  bool holds_writes = false;  // the bytes before the window's `next` wait to be written
 };
 
 // Indexed by file number; slot 0 stays empty, since numbers start at 1.
@@ -36,30 +35,35 @@ open_file_entry* open_file_entry_for(int file_number) {
   return &open_file_table[file_number].value();
 }
 
-/// Sends the pending writes to the file and forgets any read-ahead window. False when the
-/// operating system refused the bytes; they are dropped then.
-bool write_out(open_file_entry& entry) {
-  const buffer_use use = entry.use;
-  entry.use = buffer_use::none;
-  if (use != buffer_use::pending_writes) return true;
-  std::size_t done = 0;
-  while (done < entry.buffer_length) {
-    const ssize_t n =
-        pwrite(entry.descriptor, entry.buffer.get() + done, entry.buffer_length - done,
-               entry.buffer_start + static_cast<off_t>(done));
+/// Sends the bytes waiting to be written to the file, then empties the buffer, keeping the
+/// position. False when the operating system refused the bytes; they are dropped then.
+bool write_out(open_file_entry& entry, window& window) {
+  std::uint8_t* const start = entry.buffer.get();
+  const auto length = static_cast<std::size_t>(window.next - start);
+  bool written = true;
+  for (std::size_t done = 0; entry.holds_writes && done < length;) {
+    const ssize_t n = pwrite(entry.descriptor, start + done, length - done,
+                             entry.buffer_start + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  entry.buffer_start += static_cast<off_t>(length);
+  entry.holds_writes = false;
+  window = {start, start, start};
+  return written;
 }
 
 bool close_entry(int file_number) {
   open_file_entry* entry = open_file_entry_for(file_number);
   if (entry == nullptr) return true;
-  const bool written = write_out(*entry);
+  const bool written = write_out(*entry, file_windows::windows[file_number]);
   close(entry->descriptor);
   open_file_table[file_number].reset();
+  file_windows::windows[file_number] = {};
   return written;
 }
 
@@ -83,54 +87,50 @@ void open_binary(std::string_view path, int file_number) {
   // Close-on-exec: dialog programs are started while files are open.
   const int descriptor = open(file_system_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) return raise_error(64);
+  std::uint8_t* const start = buffer.get();
   open_file_table[file_number] =
       open_file_entry{.descriptor = descriptor, .buffer = std::move(buffer)};
+  file_windows::windows[file_number] = {start, start, start};
 }
 
-void read_byte(int file_number, std::uint8_t& holder) {
+namespace file_windows {
+
+int read_byte_through_system(int file_number) {
   open_file_entry* entry = open_file_entry_for(file_number);
-  if (entry == nullptr) return raise_error(52);
-  if (entry->use == buffer_use::read_ahead && entry->position >= entry->buffer_start &&
-      entry->position < entry->buffer_start + static_cast<off_t>(entry->buffer_length)) {
-    holder = entry->buffer[entry->position - entry->buffer_start];
-    ++entry->position;
-    return;
+  if (entry == nullptr) {
+    raise_error(52);
+    return -1;
   }
-  if (!write_out(*entry)) return raise_error(70);
+  window& window = windows[file_number];
+  if (!write_out(*entry, window)) {
+    raise_error(70);
+    return -1;
+  }
   ssize_t n = 0;
   do {
-    n = pread(entry->descriptor, entry->buffer.get(), transfer_buffer_size, entry->position);
+    n = pread(entry->descriptor, window.next, transfer_buffer_size, entry->buffer_start);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return raise_error(70);
-  if (n == 0) {
-    // The end of the file: asked afresh at every read, since the file may grow meanwhile.
-    holder = 0;
-    return;
+  if (n < 0) {
+    raise_error(70);
+    return -1;
   }
-  entry->use = buffer_use::read_ahead;
-  entry->buffer_start = entry->position;
-  entry->buffer_length = static_cast<std::size_t>(n);
-  holder = entry->buffer[0];
-  ++entry->position;
+  // At the end of the file nothing is kept, so that the next read asks again: the file
+  // may have grown meanwhile.
+  window.read_end = window.next + n;
+  return n == 0 ? 0 : *window.next++;
 }
 
-void write_byte(int file_number, std::uint8_t byte) {
+void write_byte_through_system(int file_number, std::uint8_t byte) {
   open_file_entry* entry = open_file_entry_for(file_number);
   if (entry == nullptr) return raise_error(52);
-  if (entry->use == buffer_use::pending_writes &&
-      entry->position == entry->buffer_start + static_cast<off_t>(entry->buffer_length) &&
-      entry->buffer_length < transfer_buffer_size) {
-    entry->buffer[entry->buffer_length++] = byte;
-    ++entry->position;
-    return;
-  }
-  if (!write_out(*entry)) return raise_error(70);
-  entry->use = buffer_use::pending_writes;
-  entry->buffer_start = entry->position;
-  entry->buffer[0] = byte;
-  entry->buffer_length = 1;
-  ++entry->position;
+  window& window = windows[file_number];
+  if (!write_out(*entry, window)) return raise_error(70);
+  entry->holds_writes = true;
+  window.write_end = window.next + transfer_buffer_size;
+  *window.next++ = byte;
 }
+
+}  // namespace file_windows
 
 void close_file(int file_number) {
   if (!close_entry(file_number)) raise_error(70);

@@ -24,14 +24,54 @@ std::string to_file_system_path(std::string_view path);
 /// Raises 52 for a number out of range, 55 for one already open, 64 when the open fails.
 void open_binary(std::string_view path, int file_number);
 
+namespace file_windows {
+
+/// Where an open file stands in its transfer buffer, for the inline fast paths below: the
+/// bytes from `next` to `read_end` are read ahead, the room from `next` to `write_end`
+/// takes writes. At most one of the two is not empty; all are null for a free number.
+struct window {
+  std::uint8_t* next = nullptr;
+  std::uint8_t* read_end = nullptr;
+  std::uint8_t* write_end = nullptr;
+};
+
+inline window windows[max_file_number + 1];
+
+/// The paths of read_byte and write_byte that ask the operating system or raise an error.
+/// The read gives the byte read, or -1 when the holder keeps its value; taking no holder
+/// lets the caller's byte stay in a register.
+int read_byte_through_system(int file_number);
+void write_byte_through_system(int file_number, std::uint8_t byte);
+
+}  // namespace file_windows
+
 /// Reads the next byte into `holder`; 0 at the end of the file, with no error.
 /// Raises 52 when nothing is open under the number, 70 when the read fails; the holder
 /// then keeps its value.
-void read_byte(int file_number, std::uint8_t& holder);
+inline void read_byte(int file_number, std::uint8_t& holder) {
+  if (file_number >= 1 && file_number <= max_file_number) {
+    file_windows::window& window = file_windows::windows[file_number];
+    if (window.next < window.read_end) {
+      holder = *window.next++;
+      return;
+    }
+  }
+  const int byte = file_windows::read_byte_through_system(file_number);
+  if (byte >= 0) holder = static_cast<std::uint8_t>(byte);
+}
 
 /// Writes `byte` at the current position. Raises 52 when nothing is open under the number,
 /// 70 when the operating system refuses buffered bytes.
-void write_byte(int file_number, std::uint8_t byte);
+inline void write_byte(int file_number, std::uint8_t byte) {
+  if (file_number >= 1 && file_number <= max_file_number) {
+    file_windows::window& window = file_windows::windows[file_number];
+    if (window.next < window.write_end) {
+      *window.next++ = byte;
+      return;
+    }
+  }
+  file_windows::write_byte_through_system(file_number, byte);
+}
 
 /// Writes out what the transfer buffer holds and closes the file; a free number is no
 /// error. Raises 70 when the operating system refuses the buffered bytes.

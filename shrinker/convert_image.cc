@@ -23,7 +23,7 @@ std::int32_t nearest_whole(float bound) {
 }  // namespace
 
 void convert_image(std::string_view input_path, std::string_view output_path,
-                   const conversion_parameters& parameters) {
+                   const conversion_parameters parameters) {
   const float row_bound = parameters.source_rows;        // 98
   const float column_bound = parameters.source_columns;  // 99
   open_binary(input_path, 1);

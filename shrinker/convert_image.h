@@ -10,4 +10,4 @@
 /// substitutes the replaced byte and writes the kept bytes to `output_path` (file
 /// number 2) from its first byte on. Failures are reported under their steps.
 void convert_image(std::string_view input_path, std::string_view output_path,
-                   const conversion_parameters& parameters);
+                   conversion_parameters parameters);

@@ -8,15 +8,7 @@
 #include "dialogs.h"
 #include "memory.h"
 
-namespace {
-
-int pending = 0;
-
-}  // namespace
-
-int pending_error() {
-  return pending;
-}
+using failure_state::pending;
 
 void raise_error(int number) {
   if (pending == 0) pending = number;
@@ -57,8 +49,7 @@ std::string error_box_text(int step, int number) {
          "\nContinue?";
 }
 
-void check_step(int step) {
-  if (pending == 0) return;
+void failure_state::report_pending_error(int step) {
   const bool go_on = in_store(memory_store::error_box, [&] {
     return ask_yes_no(error_box_title(pending, program_name(argument_at(0))),
                       error_box_text(step, pending));

@@ -5,8 +5,21 @@
 #include <string>
 #include <string_view>
 
+namespace failure_state {
+
+/// The error raised in the current step and not yet reported; 0 when none. Only
+/// raise_error sets it and only check_step clears it.
+inline int pending = 0;
+
+/// Shows the error box for the pending error under `step` and acts on the answer.
+void report_pending_error(int step);
+
+}  // namespace failure_state
+
 /// The error raised in the current step and not yet reported; 0 when none.
-int pending_error();
+inline int pending_error() {
+  return failure_state::pending;
+}
 
 /// Leaves `number` pending unless an error is pending already: the first error of a step
 /// is the one reported.
@@ -14,7 +27,9 @@ void raise_error(int number);
 
 /// Ends step `step`: with an error pending, shows the error box; Yes clears the error,
 /// No (or a closed box) ends the run through end_program.
-void check_step(int step);
+inline void check_step(int step) {
+  if (failure_state::pending != 0) failure_state::report_pending_error(step);
+}
 
 /// The text of error `number`; empty for a number the tool never raises.
 std::string_view error_text(int number);
