@@ -15,7 +15,8 @@ namespace test_support {
 
 void install_fake_dialogs(const std::string& bin_dir, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    const std::string link = bin_dir + "/" + name;
+    std::string link = bin_dir;
+    link.append("/").append(name);
     if (symlink(FAKE_DIALOG_PATH, link.c_str()) != 0) {
       throw std::runtime_error("cannot link " + link);
     }

@@ -31,7 +31,6 @@ run_result run(const run_options& options) {
   std::vector<char*> argv = c_strings(options.argv);
   std::vector<char*> envp = c_strings(options.env);
   std::vector<char*> no_words{nullptr};
-  char* const* child_argv = options.no_words ? no_words.data() : argv.data();
   const char* path = options.argv.at(0).c_str();
   const char* cwd = options.cwd.empty() ? nullptr : options.cwd.c_str();
 
@@ -49,7 +48,7 @@ run_result run(const run_options& options) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    execve(path, child_argv, envp.data());
+    execve(path, options.no_words ? no_words.data() : argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);

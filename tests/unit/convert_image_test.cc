@@ -17,7 +17,7 @@ using test_support::read_file;
 using test_support::write_file;
 
 struct build {
-  const char* name;
+  const char* name;  // cppcheck-suppress unusedStructMember ; the test names use it
   conversion_parameters parameters;
   std::size_t output_size;
 };
