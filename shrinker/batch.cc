@@ -73,9 +73,9 @@ void start_up() {
 }
 
 void shrinker_main(const conversion_parameters& parameters) {
-  // 3: the console is the source of input; the tool itself never reads any.
+  // Steps 3 and 4 set up the console, which on Linux needs nothing; the check after step 3
+  // reports what start-up left pending.
   check_step(3);
-  // 4: every console line goes to standard output (print_line).
   if (chdir(to_file_system_path(start_directory()).c_str()) != 0) raise_error(76);  // 6
   check_step(6);
   const std::string file_list = build_file_list();  // 9 to 27

@@ -22,8 +22,7 @@ using file_windows::window;
 struct open_file_entry {
   int descriptor = -1;
   std::unique_ptr<std::uint8_t[]> buffer;
-  off_t buffer_start = 0;     // the file offset of buffer[0]
-  bool holds_writes = false;  // the bytes before the window's `next` wait to be written
+  off_t buffer_start = 0;  // the file offset of buffer[0]
 };
 
 // Indexed by file number; slot 0 stays empty, since numbers start at 1.
@@ -36,12 +35,14 @@ open_file_entry* open_file_entry_for(int file_number) {
 }
 
 /// Sends the bytes waiting to be written to the file, then empties the buffer, keeping the
-/// position. False when the operating system refused the bytes; they are dropped then.
+/// position. False when the operating system refused the bytes: they are dropped, and the
+/// positions they took stay taken, so the next byte lands where it would have.
 bool write_out(open_file_entry& entry, window& window) {
   std::uint8_t* const start = entry.buffer.get();
   const auto length = static_cast<std::size_t>(window.next - start);
+  const bool holds_writes = window.write_end != start;
   bool written = true;
-  for (std::size_t done = 0; entry.holds_writes && done < length;) {
+  for (std::size_t done = 0; holds_writes && done < length;) {
     const ssize_t n = pwrite(entry.descriptor, start + done, length - done,
                              entry.buffer_start + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
@@ -52,7 +53,6 @@ bool write_out(open_file_entry& entry, window& window) {
     done += static_cast<std::size_t>(n);
   }
   entry.buffer_start += static_cast<off_t>(length);
-  entry.holds_writes = false;
   window = {start, start, start};
   return written;
 }
@@ -61,10 +61,11 @@ bool close_entry(int file_number) {
   open_file_entry* entry = open_file_entry_for(file_number);
   if (entry == nullptr) return true;
   const bool written = write_out(*entry, file_windows::windows[file_number]);
-  close(entry->descriptor);
+  // Some file systems report bytes they could not store only when the file is closed.
+  const bool closed = close(entry->descriptor) == 0 || errno == EINTR;
   open_file_table[file_number].reset();
   file_windows::windows[file_number] = {};
-  return written;
+  return written && closed;
 }
 
 }  // namespace
@@ -125,7 +126,6 @@ void write_byte_through_system(int file_number, std::uint8_t byte) {
   if (entry == nullptr) return raise_error(52);
   window& window = windows[file_number];
   if (!write_out(*entry, window)) return raise_error(70);
-  entry->holds_writes = true;
   window.write_end = window.next + transfer_buffer_size;
   *window.next++ = byte;
 }

@@ -10,7 +10,8 @@
 
 /// Bytes each open file holds between requests to the operating system: enough for a
 /// whole raster of either program, so that a conversion reads its input once and writes
-/// its output once.
+/// its output once. Past the end of a file every read asks the system again, since the
+/// file may grow meanwhile; a short input costs one call per byte read past its end.
 inline constexpr std::size_t transfer_buffer_size = std::size_t{64} * 1024;
 
 /// The highest file number that can be open.
@@ -74,7 +75,8 @@ inline void write_byte(int file_number, std::uint8_t byte) {
 }
 
 /// Writes out what the transfer buffer holds and closes the file; a free number is no
-/// error. Raises 70 when the operating system refuses the buffered bytes.
+/// error. Raises 70 when the operating system refuses the buffered bytes, also when it
+/// reports that refusal only as a failed close.
 void close_file(int file_number);
 
 /// Closes every open file, writing out what each still holds; raises nothing.

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "binary_files.h"
-
 struct conversion_parameters {
   float source_rows;              // rows read from the input
   float source_columns;           // bytes read per row
@@ -27,20 +25,18 @@ constexpr std::size_t bytes_written(const conversion_parameters& parameters) {
   return parameters.odd_only ? ((rows + 1) / 2) * ((columns + 1) / 2) : rows * columns;
 }
 
-/// A set the programs can be built with. Beyond the limits, the whole raster must fit the
-/// transfer buffers: then an input and an output that are one file under two names are read
-/// whole before the first output byte reaches the file.
-constexpr bool valid_parameter_set(const conversion_parameters& parameters) {
-  return within_limits(parameters.source_rows) && within_limits(parameters.source_columns) &&
-         static_cast<std::size_t>(parameters.source_rows * parameters.source_columns) <=
-             transfer_buffer_size &&
-         bytes_written(parameters) <= transfer_buffer_size;
+/// Bytes one conversion reads.
+constexpr std::size_t bytes_read(const conversion_parameters& parameters) {
+  return static_cast<std::size_t>(parameters.source_rows) *
+         static_cast<std::size_t>(parameters.source_columns);
 }
 
 inline constexpr conversion_parameters parameters_160x120{120, 160, 255, 37, true};
 inline constexpr conversion_parameters parameters_70x90{90, 70, 9, 83, false};
 
-static_assert(valid_parameter_set(parameters_160x120));
-static_assert(valid_parameter_set(parameters_70x90));
+static_assert(within_limits(parameters_160x120.source_rows) &&
+              within_limits(parameters_160x120.source_columns));
+static_assert(within_limits(parameters_70x90.source_rows) &&
+              within_limits(parameters_70x90.source_columns));
 static_assert(bytes_written(parameters_160x120) == 4800);
 static_assert(bytes_written(parameters_70x90) == 6300);

@@ -15,6 +15,12 @@
 
 namespace {
 
+// What the comment at the top relies on, for both parameter sets.
+static_assert(bytes_read(parameters_160x120) <= transfer_buffer_size &&
+              bytes_written(parameters_160x120) <= transfer_buffer_size);
+static_assert(bytes_read(parameters_70x90) <= transfer_buffer_size &&
+              bytes_written(parameters_70x90) <= transfer_buffer_size);
+
 /// The nearest whole number, a value halfway going to the even neighbour.
 std::int32_t nearest_whole(float bound) {
   return static_cast<std::int32_t>(std::nearbyint(bound));
@@ -50,6 +56,7 @@ void convert_image(std::string_view input_path, std::string_view output_path,
   }
   close_file(2);  // the output first
   check_step(121);
-  close_file(1);                       // 122
+  close_file(1);
+  check_step(122);
   print_line(" CONVERSION COMPLETE");  // 123
 }

@@ -17,7 +17,8 @@ std::string choose_files(const std::string& title, const std::string& default_pa
                          std::string_view pattern_text, const std::string& description,
                          int allow_several);
 
-/// Shows a modal yes/no box with the error icon; true only for Yes.
+/// Shows a modal yes/no box with the error icon; false when the library answers 0 (No, or
+/// the box closed) or 2, true otherwise.
 bool ask_yes_no(const std::string& title, const std::string& text);
 
 /// The patterns of `pattern_text`: its runs of bytes between "|", none of them empty.

@@ -12,20 +12,15 @@
 bool is_regular_file(std::string_view path) {
   const std::string file_system_path = to_file_system_path(path);
   struct stat status {};
-  return stat(file_system_path.c_str(), &status) == 0 && (status.st_mode & 0xF000) == 0x8000;
+  return stat(file_system_path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::string output_path_for(std::string_view path) {
-  // 75 to 78: scan positions L down to 2 (counted from 1) for the last ".".
-  std::size_t dot = 0;
-  for (std::size_t i = path.size(); i >= 2; --i) {
-    if (path[i - 1] == '.') {
-      dot = i;
-      break;
-    }
-  }
+  // 75 to 84: only a last "." at the third byte or later (index 2 from 0) cuts the path.
+  const std::size_t dot = path.rfind('.');
   return in_store(memory_store::output_path, [&] {
-    const std::string_view kept = dot > 2 ? path.substr(0, dot - 1) : path;  // 81, 82, 84
+    const std::string_view kept =
+        dot != std::string_view::npos && dot >= 2 ? path.substr(0, dot) : path;
     std::string output_path;
     output_path.reserve(kept.size() + output_suffix.size());
     return output_path.append(kept).append(output_suffix);
