@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <stdexcept>
 
+#include "child_setup.h"
+
 namespace test_support {
-namespace {
 
 std::vector<char*> c_strings(const std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -25,7 +28,31 @@ void make_pipe(int ends[2]) {
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 }
 
-}  // namespace
+// All of the text goes in before the child starts: a write after its start could meet a pipe
+// the child has already closed, and that SIGPIPE would end the whole test program.
+int input_pipe(std::string_view text) {
+  int ends[2];
+  make_pipe(ends);
+  const auto fail = [&](const char* why) {
+    close(ends[0]);
+    close(ends[1]);
+    throw std::runtime_error(why);
+  };
+  const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+  const bool fits = capacity >= 0 && text.size() <= static_cast<std::size_t>(capacity);
+  if (!fits &&
+      (text.size() > INT_MAX || fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size())) < 0)) {
+    fail("standard input text larger than a pipe can hold");
+  }
+  while (!text.empty()) {
+    const ssize_t n = write(ends[1], text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("cannot fill the standard input pipe");
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  close(ends[1]);
+  return ends[0];
+}
 
 run_result run(const run_options& options) {
   std::vector<char*> argv = c_strings(options.argv);
@@ -34,8 +61,8 @@ run_result run(const run_options& options) {
   const char* path = options.argv.at(0).c_str();
   const char* cwd = options.cwd.empty() ? nullptr : options.cwd.c_str();
 
-  int in[2], out[2], err[2];
-  make_pipe(in);
+  const int in = input_pipe(options.stdin_text);
+  int out[2], err[2];
   make_pipe(out);
   make_pipe(err);
   const pid_t pid = fork();
@@ -45,30 +72,22 @@ run_result run(const run_options& options) {
     if (cwd != nullptr && chdir(cwd) != 0) _exit(126);
     // Leaves the program started in a directory that no longer exists.
     if (cwd != nullptr && options.remove_cwd_before_exec && rmdir(cwd) != 0) _exit(125);
-    dup2(in[0], 0);
+    dup2(in, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     execve(path, options.no_words ? no_words.data() : argv.data(), envp.data());
     _exit(127);
   }
-  close(in[0]);
+  close(in);
   close(out[1]);
   close(err[1]);
 
   run_result result;
-  std::string_view pending_input = options.stdin_text;
-  int input_fd = in[1];
-  if (pending_input.empty()) {
-    close(input_fd);
-    input_fd = -1;
-  } else {
-    fcntl(input_fd, F_SETFL, O_NONBLOCK);
-  }
-  pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {input_fd, POLLOUT, 0}};
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_outputs = 2;
   while (open_outputs > 0) {
-    if (poll(fds, 3, -1) < 0) {
+    if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("poll failed");
     }
@@ -84,16 +103,7 @@ run_result run(const run_options& options) {
         --open_outputs;
       }
     }
-    if (fds[2].fd >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(fds[2].fd, pending_input.data(), pending_input.size());
-      if (n > 0) pending_input.remove_prefix(static_cast<size_t>(n));
-      if (pending_input.empty() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        close(fds[2].fd);
-        fds[2].fd = -1;
-      }
-    }
   }
-  if (fds[2].fd >= 0) close(fds[2].fd);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -11,7 +11,7 @@ struct run_options {
   std::vector<std::string> argv;        // argv[0] is the program's path
   std::vector<std::string> env;         // the whole environment, as KEY=VALUE
   std::string cwd;                      // empty: the test's own working directory
-  std::string stdin_text;               // given through a pipe; the pipe closes after it
+  std::string stdin_text;               // in a pipe that closes after it; must fit the pipe
   bool no_words = false;                // start the program with an empty argument vector
   bool remove_cwd_before_exec = false;  // remove `cwd` once the child is in it, before exec
 };

@@ -10,10 +10,12 @@
 
 #include "files.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
 using test_support::file_exists;
 using test_support::patterned_bytes;
 using test_support::read_file;
@@ -31,16 +33,6 @@ std::vector<std::string> directory_listing(const std::string& directory) {
   return names;
 }
 
-struct program_case {
-  const char* name;
-  std::string program;
-  std::size_t output_size;
-};
-
-void PrintTo(const program_case& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class one_file : public program_run, public testing::WithParamInterface<program_case> {};
 
 TEST_P(one_file, gives_six_lines_and_names_the_path_in_the_completion_box) {
@@ -55,10 +47,7 @@ TEST_P(one_file, gives_six_lines_and_names_the_path_in_the_completion_box) {
   EXPECT_EQ(read_file(in_work("imgs2.BIN")).size(), c.output_size);
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, one_file,
-                         testing::Values(program_case{"shrinker_160x120", program_160x120, 4800},
-                                         program_case{"shrinker_70x90", program_70x90, 6300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(programs, one_file, testing::ValuesIn(both_programs), program_case_name);
 
 TEST_F(batch, three_files_are_converted_in_order_and_counted) {
   write_file(in_work("one.bin"), patterned_bytes(100));
@@ -70,7 +59,7 @@ TEST_F(batch, three_files_are_converted_in_order_and_counted) {
   EXPECT_EQ(result.out, conversion_lines("ones2.BIN") + conversion_lines("twos2.BIN") +
                             conversion_lines("threes2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(" 3 SHRUNK")});
-  EXPECT_EQ(read_file(in_work("twos2.BIN")), shrunk_160x120(patterned_bytes(200)));
+  EXPECT_EQ(read_file(in_work("twos2.BIN")), expected_160x120(patterned_bytes(200)));
 }
 
 TEST_F(batch, a_missing_file_between_two_others_is_reported_and_still_counted) {
@@ -129,7 +118,7 @@ TEST_F(batch, a_later_input_with_the_same_output_name_overwrites_it_from_its_fir
 
   EXPECT_EQ(result.out, conversion_lines("imgs2.BIN") + conversion_lines("imgs2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(" 2 SHRUNK")});
-  EXPECT_EQ(read_file(in_work("imgs2.BIN")), shrunk_160x120(later_input));
+  EXPECT_EQ(read_file(in_work("imgs2.BIN")), expected_160x120(later_input));
 }
 
 TEST_F(batch, a_link_to_a_file_is_converted_under_the_links_own_name) {
@@ -140,7 +129,7 @@ TEST_F(batch, a_link_to_a_file_is_converted_under_the_links_own_name) {
 
   EXPECT_EQ(result.out, conversion_lines("links2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("link.bin SHRUNKEN")});
-  EXPECT_EQ(read_file(in_work("links2.BIN")), shrunk_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(in_work("links2.BIN")), expected_160x120(patterned_bytes(19200)));
   EXPECT_FALSE(file_exists(in_work("targets2.BIN")));
 }
 
@@ -168,7 +157,7 @@ TEST_P(output_name, is_formed_from_the_path_text_and_written_where_that_text_lea
 
   EXPECT_EQ(result.out, conversion_lines(c.shown_output));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(c.argument + " SHRUNKEN")});
-  EXPECT_EQ(read_file(in_work(c.written_output)), shrunk_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(in_work(c.written_output)), expected_160x120(patterned_bytes(19200)));
   if (c.shown_output != c.written_output) {
     EXPECT_FALSE(file_exists(in_work(c.shown_output)));
   }

@@ -8,11 +8,14 @@
 #include <filesystem>
 
 #include "files.h"
+#include "privileges.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
 using test_support::file_exists;
 using test_support::patterned_bytes;
 using test_support::read_file;
@@ -20,7 +23,10 @@ using test_support::read_file;
 /// Runs a private copy of the program, which nobody may run wherever the build lies.
 class fault_run : public program_run {
  protected:
-  fault_run() { use_private_copies(); }
+  void SetUp() override {
+    SKIP_UNLESS_ROOT();
+    use_private_copies();
+  }
 };
 
 // The faults, each made in the work directory by a function that also asserts that the
@@ -167,7 +173,7 @@ TEST_F(yes_to_a_fault, after_refused_output_bytes_the_batch_goes_on) {
   EXPECT_EQ(result.out, conversion_lines("firsts2.BIN") + conversion_lines("seconds2.BIN"));
   EXPECT_EQ(boxes(), (std::vector<box>{error_box(70, "Permission denied", 121),
                                        completion_box(" 2 SHRUNK")}));
-  EXPECT_EQ(read_file(in_work("seconds2.BIN")), shrunk_160x120(patterned_bytes(300)));
+  EXPECT_EQ(read_file(in_work("seconds2.BIN")), expected_160x120(patterned_bytes(300)));
 }
 
 }  // namespace

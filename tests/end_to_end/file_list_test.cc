@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "files.h"
+#include "privileges.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
 using test_support::file_exists;
 using test_support::patterned_bytes;
 using test_support::read_file;
@@ -71,11 +74,12 @@ TEST_F(file_list, every_file_chosen_in_the_dialog_is_converted) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].kind, "--file-selection");
   EXPECT_EQ(shown[1], completion_box(" 2 SHRUNK"));
-  EXPECT_EQ(read_file(in_work("firsts2.BIN")), shrunk_160x120(patterned_bytes(19200)));
-  EXPECT_EQ(read_file(in_work("seconds2.BIN")), shrunk_160x120(std::string(300, '\xff')));
+  EXPECT_EQ(read_file(in_work("firsts2.BIN")), expected_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(in_work("seconds2.BIN")), expected_160x120(std::string(300, '\xff')));
 }
 
 TEST_F(file_list, a_chosen_file_that_cannot_be_read_is_left_out) {
+  SKIP_UNLESS_ROOT();
   use_private_copies();
   const std::string locked = in_work("locked.bin");
   const std::string readable = in_work("open.bin");
@@ -92,10 +96,11 @@ TEST_F(file_list, a_chosen_file_that_cannot_be_read_is_left_out) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], completion_box(readable + " SHRUNKEN")) << "a list of one path";
   EXPECT_FALSE(file_exists(in_work("lockeds2.BIN")));
-  EXPECT_EQ(read_file(in_work("opens2.BIN")), shrunk_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(in_work("opens2.BIN")), expected_160x120(patterned_bytes(19200)));
 }
 
 TEST_F(file_list, a_dialog_whose_only_choice_cannot_be_read_ends_silently) {
+  SKIP_UNLESS_ROOT();
   use_private_copies();
   const std::string locked = in_work("locked.bin");
   write_file(locked, patterned_bytes(19200), 0000);

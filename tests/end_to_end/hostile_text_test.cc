@@ -1,13 +1,16 @@
 // Paths that a shell or an option parser would take apart: they must reach the dialog program
 // and the console byte for byte, and nothing in them may ever run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "files.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
 using test_support::patterned_bytes;
 using test_support::read_file;
 using test_support::write_file;
@@ -29,7 +32,11 @@ const hostile_case hostile_texts[] = {
     {"quotes_and_semicolons", "'; touch pwned; echo '"},
 };
 
-class hostile_text : public program_run, public testing::WithParamInterface<hostile_case> {};
+class hostile_text : public program_run, public testing::WithParamInterface<hostile_case> {
+ protected:
+  // With touch on PATH beside the fake, a shell that ran one of the texts would leave "pwned".
+  void SetUp() override { ASSERT_EQ(symlink("/usr/bin/touch", (bin / "touch").c_str()), 0); }
+};
 
 TEST_P(hostile_text, in_a_missing_path_reaches_the_box_byte_for_byte) {
   const hostile_case& c = GetParam();
@@ -56,7 +63,7 @@ TEST_P(hostile_text, in_a_file_name_is_converted_and_shown_byte_for_byte) {
 
   EXPECT_EQ(result.out, conversion_lines(text + "s2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(text + ".bin SHRUNKEN")});
-  EXPECT_EQ(read_file(in_work(text + "s2.BIN")), shrunk_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(in_work(text + "s2.BIN")), expected_160x120(patterned_bytes(19200)));
   EXPECT_FALSE(pwned_file_exists());
 }
 

@@ -4,10 +4,13 @@
 
 #include "files.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
+using test_support::expected_70x90;
 using test_support::patterned_bytes;
 using test_support::read_file;
 using test_support::write_file;
@@ -24,7 +27,7 @@ TEST_F(output_bytes, of_160x120_are_the_even_rows_and_columns_with_255_made_37) 
   const std::string output = read_file(in_work("fulls2.BIN"));
   ASSERT_EQ(output.size(), 4800u);
   EXPECT_EQ(output[18], 37);
-  EXPECT_EQ(output, shrunk_160x120(input));
+  EXPECT_EQ(output, expected_160x120(input));
 }
 
 TEST_F(output_bytes, of_70x90_are_every_byte_with_9_made_83) {
@@ -38,7 +41,7 @@ TEST_F(output_bytes, of_70x90_are_every_byte_with_9_made_83) {
   const std::string output = read_file(in_work("fulls2.BIN"));
   ASSERT_EQ(output.size(), 6300u);
   EXPECT_EQ(output[74], 83);
-  EXPECT_EQ(output, recoded_70x90(input));
+  EXPECT_EQ(output, expected_70x90(input));
 }
 
 }  // namespace

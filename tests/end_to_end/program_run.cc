@@ -1,5 +1,5 @@
-// The end-to-end fixture and the expectations it shares: boxes, console lines and the
-// converted bytes, each worked out here from the tool's rules rather than by its code.
+// The end-to-end fixture and the expectations it shares: boxes and console lines, each worked
+// out here from the tool's rules rather than by its code.
 #include "program_run.h"
 
 #include <unistd.h>
@@ -51,6 +51,14 @@ void PrintTo(const box& shown, std::ostream* out) {
        << "}";
 }
 
+void PrintTo(const program_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string program_case_name(const testing::TestParamInfo<program_case>& info) {
+  return info.param.name;
+}
+
 box not_found_box(const std::string& path) {
   return {"--error", "NOT FOUND", path + " NOT FOUND!", "dialog-error"};
 }
@@ -71,25 +79,6 @@ std::string conversion_start_lines(const std::string& output_path) {
 
 std::string conversion_lines(const std::string& output_path) {
   return conversion_start_lines(output_path) + " CONVERSION COMPLETE\n";
-}
-
-std::string shrunk_160x120(const std::string& input) {
-  std::string output(4800, '\0');
-  for (std::size_t k = 0; k < output.size(); ++k) {
-    const std::size_t offset = 320 * (k / 80) + 2 * (k % 80);
-    const auto byte = static_cast<unsigned char>(offset < input.size() ? input[offset] : 0);
-    output[k] = static_cast<char>(byte == 255 ? 37 : byte);
-  }
-  return output;
-}
-
-std::string recoded_70x90(const std::string& input) {
-  std::string output(6300, '\0');
-  for (std::size_t k = 0; k < output.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(k < input.size() ? input[k] : 0);
-    output[k] = static_cast<char>(byte == 9 ? 83 : byte);
-  }
-  return output;
 }
 
 void write_nobody_file(const std::string& path, const std::string& bytes, mode_t mode) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,23 @@ namespace end_to_end {
 
 inline const std::string program_160x120 = SHRINKER_160X120_PATH;
 inline const std::string program_70x90 = SHRINKER_70X90_PATH;
+
+/// One of the two programs, for tests run with each.
+struct program_case {
+  const char* name;          // the test name's part
+  std::string program;       // its path
+  std::string program_name;  // the name its error boxes give
+  std::size_t output_size;   // bytes it writes per input
+};
+void PrintTo(const program_case& c, std::ostream* out);
+
+inline const program_case both_programs[] = {
+    {"shrinker_160x120", program_160x120, "shrinker-160x120", 4800},
+    {"shrinker_70x90", program_70x90, "shrinker-70x90", 6300},
+};
+
+/// The test name part of a case of both_programs.
+std::string program_case_name(const testing::TestParamInfo<program_case>& info);
 
 /// One start of the fake dialog program as the user would have seen it: the mode word
 /// ("--info", "--error", "--question", "--file-selection") and its texts.
@@ -40,13 +58,6 @@ box error_box(int number, const std::string& error, int step,
 std::string conversion_lines(const std::string& output_path);
 /// The first five of them: what a conversion prints before its first byte.
 std::string conversion_start_lines(const std::string& output_path);
-
-/// What the 160x120 program writes for `input`: the bytes of the even rows and columns
-/// (counted from 0) of a 120 x 160 raster, zero past the input's end, 255 made 37.
-std::string shrunk_160x120(const std::string& input);
-/// What the 70x90 program writes for `input`: its first 6,300 bytes, zero past its end,
-/// 9 made 83.
-std::string recoded_70x90(const std::string& input);
 
 /// The user nobody, for whom permission bits count.
 inline constexpr int nobody = 65534;

@@ -5,10 +5,12 @@
 
 #include "files.h"
 #include "program_run.h"
+#include "raster.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::expected_160x120;
 using test_support::file_exists;
 using test_support::patterned_bytes;
 using test_support::read_file;
@@ -41,7 +43,7 @@ TEST_F(start_up, a_removed_start_directory_gives_51_then_76_and_yes_goes_on_besi
   EXPECT_EQ(boxes(), (std::vector<box>{error_box(51, "Internal error", 3),
                                        error_box(76, "Path not found", 6),
                                        completion_box("rel.bin SHRUNKEN")}));
-  EXPECT_EQ(read_file(exe / "rels2.BIN"), shrunk_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(read_file(exe / "rels2.BIN"), expected_160x120(patterned_bytes(19200)));
 }
 
 TEST_F(start_up, no_to_a_removed_start_directory_ends_the_run_at_once) {
@@ -55,16 +57,6 @@ TEST_F(start_up, no_to_a_removed_start_directory_ends_the_run_at_once) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(boxes(), std::vector<box>{error_box(51, "Internal error", 3)});
   EXPECT_FALSE(file_exists(exe / "rels2.BIN"));
-}
-
-struct program_case {
-  const char* name;
-  std::string program;
-  std::string program_name;
-};
-
-void PrintTo(const program_case& c, std::ostream* out) {
-  *out << c.name;
 }
 
 class start_directory_with_backslash : public program_run,
@@ -87,11 +79,8 @@ TEST_P(start_directory_with_backslash, gives_76_at_step_6_only) {
   EXPECT_FALSE(file_exists(start + "/x.bins2.BIN"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    programs, start_directory_with_backslash,
-    testing::Values(program_case{"shrinker_160x120", program_160x120, "shrinker-160x120"},
-                    program_case{"shrinker_70x90", program_70x90, "shrinker-70x90"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(programs, start_directory_with_backslash, testing::ValuesIn(both_programs),
+                         program_case_name);
 
 }  // namespace
 }  // namespace end_to_end

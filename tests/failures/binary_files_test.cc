@@ -18,6 +18,7 @@
 
 #include "failures.h"
 #include "files.h"
+#include "privileges.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
 #include "test_helpers.h"
@@ -50,20 +51,6 @@ void make_file(const std::string& path, const std::string& bytes, mode_t mode) {
 void make_directory(const std::string& path, mode_t mode = 0777) {
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
   ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-}
-
-void write_bytes(int file_number, std::string_view bytes) {
-  for (const char byte : bytes) write_byte(file_number, static_cast<std::uint8_t>(byte));
-}
-
-std::string read_bytes(int file_number, std::size_t count) {
-  std::string bytes;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t holder = 0xEE;
-    read_byte(file_number, holder);
-    bytes += static_cast<char>(holder);
-  }
-  return bytes;
 }
 
 off_t file_size(const std::string& path) {
@@ -104,6 +91,7 @@ TEST_F(binary_files, a_directory_or_a_missing_directory_gives_64_and_changes_not
 }
 
 TEST_F(binary_files, as_nobody_an_open_needs_read_and_write_permission) {
+  SKIP_UNLESS_ROOT();
   make_file(dir / "read_only", "old bytes", 0444);
   make_file(dir / "write_only", "old bytes", 0222);
   make_directory(dir / "locked");
@@ -167,9 +155,10 @@ TEST_F(binary_files, the_write_that_overflows_a_refused_buffer_gives_70) {
   EXPECT_EQ(pending_error(), 70);
 }
 
-// A file-size limit of 0 makes the system refuse every byte that the transfer buffer sends;
-// once the limit is lifted, the next byte shows where the position stood.
-TEST_F(binary_files, a_refused_write_does_not_move_the_position) {
+// A file-size limit of 0 makes the system refuse the full transfer buffer that the next byte
+// sends. Once the limit is lifted, the next byte lands past the refused bytes' positions,
+// which stay a hole of zeros, while the byte that sent them is written nowhere.
+TEST_F(binary_files, refused_buffered_bytes_are_dropped_and_their_positions_skipped) {
   const std::string path = dir / "limited";
   EXPECT_EXIT(
       {
@@ -193,6 +182,8 @@ TEST_F(binary_files, a_refused_write_does_not_move_the_position) {
       testing::ExitedWithCode(70), "");
   ASSERT_EQ(file_size(path), static_cast<off_t>(transfer_buffer_size) + 1);
   EXPECT_EQ(read_file(path).back(), 'c');
+  EXPECT_TRUE(read_file(path) == std::string(transfer_buffer_size, '\0') + 'c')
+      << "no refused byte reaches the file";
 }
 
 TEST_F(binary_files, a_read_or_write_under_a_number_not_open_gives_52_and_keeps_the_holder) {

@@ -18,6 +18,7 @@
 #include "files.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ using testing::ExitedWithCode;
 testing::Matcher<const std::string&> only_critical_box(int store) {
   return testing::Eq("box: Critical Error #" + std::to_string(store) +
                      " | Out of memory | ok | error\n");
-}
-
-void write_bytes(int file_number, const std::string& bytes) {
-  for (const char byte : bytes) write_byte(file_number, static_cast<std::uint8_t>(byte));
 }
 
 // A program name of 100 bytes makes the error box's title ask for more than 64 bytes, while

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "binary_files.h"
 #include "failures.h"
 #include "recording_dialogs.h"
 
@@ -24,6 +26,20 @@ void drop_to_nobody() {
     std::fputs("cannot become nobody\n", stderr);
     std::_Exit(100);
   }
+}
+
+void write_bytes(int file_number, std::string_view bytes) {
+  for (const char byte : bytes) write_byte(file_number, static_cast<std::uint8_t>(byte));
+}
+
+std::string read_bytes(int file_number, std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t holder = 0xEE;
+    read_byte(file_number, holder);
+    bytes += static_cast<char>(holder);
+  }
+  return bytes;
 }
 
 int take_pending_error() {

@@ -1,13 +1,23 @@
-// The raster conversion of both parameter sets on small fixtures, compared with outputs
-// worked out here from the raster layout, and the long runs of error boxes after Yes.
+// The raster conversion of both parameter sets on small fixtures, compared with the outputs
+// that test_support works out from the raster layout, and the long runs of error boxes after
+// Yes.
 #include "convert_image.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "command_line.h"
 #include "files.h"
+#include "raster.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
 
@@ -25,32 +35,9 @@ struct build {
 const build first_build{"160x120", parameters_160x120, 4800};
 const build second_build{"70x90", parameters_70x90, 6300};
 
-std::uint8_t input_at(const std::string& input, std::size_t offset) {
-  return offset < input.size() ? static_cast<std::uint8_t>(input[offset]) : 0;
-}
-
-/// The first build keeps rows 0, 2, ... and columns 0, 2, ... of 160-byte rows, 255 → 37.
-std::string expected_160x120(const std::string& input) {
-  std::string output(4800, '\0');
-  for (std::size_t k = 0; k < output.size(); ++k) {
-    const std::uint8_t byte = input_at(input, 320 * (k / 80) + 2 * (k % 80));
-    output[k] = static_cast<char>(byte == 255 ? 37 : byte);
-  }
-  return output;
-}
-
-/// The second build keeps every byte of the first 6,300, 9 → 83.
-std::string expected_70x90(const std::string& input) {
-  std::string output(6300, '\0');
-  for (std::size_t k = 0; k < output.size(); ++k) {
-    const std::uint8_t byte = input_at(input, k);
-    output[k] = static_cast<char>(byte == 9 ? 83 : byte);
-  }
-  return output;
-}
-
 std::string expected_output(const build& b, const std::string& input) {
-  return b.output_size == 4800 ? expected_160x120(input) : expected_70x90(input);
+  return b.output_size == 4800 ? test_support::expected_160x120(input)
+                               : test_support::expected_70x90(input);
 }
 
 class convert_image_test : public testing::TestWithParam<build> {
@@ -165,17 +152,72 @@ TEST(convert_both, the_substitution_replaces_one_value_only) {
   }
 }
 
-// The long runs of boxes after Yes to every one, in process.
+// The long runs of boxes after Yes to every one, in process. A box is named by its step:
+// 101 and 102 the failed opens, 114 a read and 116 a write under a number that is not open.
+const std::map<int, std::pair<std::string, std::string>> box_texts = {
+    {101, {"Unhandled Error #64 - shrink", "Line: 101 (in main module)\nBad file name\nContinue?"}},
+    {102, {"Unhandled Error #64 - shrink", "Line: 102 (in main module)\nBad file name\nContinue?"}},
+    {114,
+     {"Unhandled Error #52 - shrink",
+      "Line: 114 (in main module)\nBad file name or number\nContinue?"}},
+    {116,
+     {"Unhandled Error #52 - shrink",
+      "Line: 116 (in main module)\nBad file name or number\nContinue?"}},
+};
+
 struct box_run {
   build b;
   bool input_fails;
   bool output_fails;
+  std::size_t total;                    // boxes in all
+  std::map<int, std::size_t> per_step;  // boxes of each step
+  std::vector<int> first;               // the steps of the first boxes, in order
+  std::size_t later_at;                 // where `later` starts
+  std::vector<int> later;               // the steps of the boxes from there on, in order
+};
+
+void PrintTo(const box_run& run, std::ostream* out) {
+  *out << run.b.name << (run.input_fails ? " input" : "") << (run.output_fails ? " output" : "");
+}
+
+/// `pieces` one after the other.
+std::vector<int> joined(std::initializer_list<std::vector<int>> pieces) {
+  std::vector<int> steps;
+  for (const std::vector<int>& piece : pieces) {
+    steps.insert(steps.end(), piece.begin(), piece.end());
+  }
+  return steps;
+}
+
+// Both failed, 160x120: row 1 reads 160 positions and writes at its 80 odd columns, row 2 only
+// reads, row 3 starts like row 1; 70x90 reads and writes at every position.
+const box_run box_runs[] = {
+    {first_build, true, false, 19201, {{101, 1}, {114, 19200}}, {101, 114, 114, 114}, 0, {}},
+    {second_build, true, false, 6301, {{101, 1}, {114, 6300}}, {101, 114, 114, 114}, 0, {}},
+    {first_build, false, true, 4801, {{102, 1}, {116, 4800}}, {102, 116, 116, 116}, 0, {}},
+    {second_build, false, true, 6301, {{102, 1}, {116, 6300}}, {102, 116, 116, 116}, 0, {}},
+    {first_build,
+     true,
+     true,
+     24002,
+     {{101, 1}, {102, 1}, {114, 19200}, {116, 4800}},
+     {101, 102, 114, 116, 114, 114, 116, 114, 114, 116},
+     242,
+     joined({std::vector<int>(160, 114), {114, 116, 114}})},
+    {second_build,
+     true,
+     true,
+     12602,
+     {{101, 1}, {102, 1}, {114, 6300}, {116, 6300}},
+     {101, 102, 114, 116, 114, 116, 114, 116},
+     12596,
+     {114, 116, 114, 116, 114, 116}},
 };
 
 class failed_open_test : public testing::TestWithParam<box_run> {};
 
 TEST_P(failed_open_test, every_later_read_or_write_brings_its_own_box) {
-  const box_run run = GetParam();
+  const box_run& run = GetParam();
   recording::reset();
   recording::set_default_message_answer(1);
   const char* words[] = {"./shrink"};
@@ -198,46 +240,37 @@ TEST_P(failed_open_test, every_later_read_or_write_brings_its_own_box) {
   const std::string console = testing::internal::GetCapturedStdout();
   EXPECT_EQ(console, "\nWriting: \n" + output + "\n\n WRITING IMAGE DATA\n CONVERSION COMPLETE\n");
 
-  // The boxes in the order the steps run: the failed opens, then per position the read's
-  // box and, where a byte is due, the write's.
-  const auto box = [](const char* number, const char* step, const char* text) {
-    return std::string("Unhandled Error #") + number + " - shrink / Line: " + step +
-           " (in main module)\n" + text + "\nContinue?";
-  };
-  std::vector<std::string> expected;
-  if (run.input_fails) expected.push_back(box("64", "101", "Bad file name"));
-  if (run.output_fails) expected.push_back(box("64", "102", "Bad file name"));
-  const int rows = static_cast<int>(run.b.parameters.source_rows);
-  const int columns = static_cast<int>(run.b.parameters.source_columns);
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      if (run.input_fails) expected.push_back(box("52", "114", "Bad file name or number"));
-      const bool written = !run.b.parameters.odd_only || (row % 2 == 1 && column % 2 == 1);
-      if (run.output_fails && written) {
-        expected.push_back(box("52", "116", "Bad file name or number"));
-      }
-    }
-  }
-  std::vector<std::string> seen;
+  std::vector<int> steps;  // 0 for a box of no expected kind
+  std::map<int, std::size_t> per_step;
   for (const recorded_dialog& call : recording::calls()) {
-    seen.push_back(call.title + " / " + call.text);
+    const auto known = std::find_if(box_texts.begin(), box_texts.end(), [&](const auto& entry) {
+      return entry.second == std::pair(call.title, call.text);
+    });
+    if (known == box_texts.end() && per_step[0] == 0) {
+      ADD_FAILURE() << "unexpected box: " << call.title << " / " << call.text;
+    }
+    steps.push_back(known == box_texts.end() ? 0 : known->first);
+    ++per_step[steps.back()];
     EXPECT_EQ(call.dialog_type, "yesno");
   }
-  EXPECT_EQ(seen.size(), expected.size());
-  EXPECT_TRUE(seen == expected);
+  EXPECT_EQ(steps.size(), run.total);
+  EXPECT_EQ(per_step, run.per_step);
+  ASSERT_GE(steps.size(), run.later_at + run.later.size());
+  ASSERT_GE(steps.size(), run.first.size());
+  EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + run.first.size()), run.first);
+  EXPECT_EQ(std::vector<int>(steps.begin() + run.later_at,
+                             steps.begin() + run.later_at + run.later.size()),
+            run.later);
   if (run.input_fails && !run.output_fails) {
     EXPECT_EQ(read_file(output), std::string(run.b.output_size, '\0'));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    both_builds, failed_open_test,
-    testing::Values(box_run{first_build, true, false}, box_run{second_build, true, false},
-                    box_run{first_build, false, true}, box_run{second_build, false, true},
-                    box_run{first_build, true, true}, box_run{second_build, true, true}),
-    [](const auto& info) {
-      return std::string("b") + info.param.b.name + (info.param.input_fails ? "_input" : "") +
-             (info.param.output_fails ? "_output" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(both_builds, failed_open_test, testing::ValuesIn(box_runs),
+                         [](const auto& info) {
+                           return std::string("b") + info.param.b.name +
+                                  (info.param.input_fails ? "_input" : "") +
+                                  (info.param.output_fails ? "_output" : "");
+                         });
 
 }  // namespace

@@ -83,6 +83,10 @@ TEST_F(dialogs, file_dialog_flag_description_and_pattern_edge_cases) {
 }
 
 TEST_F(dialogs, file_dialog_answer_is_copied_and_absent_means_empty) {
+  recording::set_file_dialog_answer("a.bin|b.bin");
+  const auto chosen = choose_files("t", "", "*", "", 1);
+  recording::overwrite_file_dialog_answer();  // the library may reuse its buffer
+  EXPECT_EQ(chosen, "a.bin|b.bin");
   recording::set_file_dialog_answer(std::nullopt);
   EXPECT_EQ(choose_files("t", "", "*", "", 1), "");
   recording::set_file_dialog_answer(std::string("a\0b", 3));

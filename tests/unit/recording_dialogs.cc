@@ -3,6 +3,7 @@
 
 #include <tinyfiledialogs.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,13 +39,6 @@ int next_message_answer() {
   return answer;
 }
 
-std::string escaped(std::string text) {
-  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
-    text.replace(at, 1, "\\n");
-  }
-  return text;
-}
-
 }  // namespace
 
 namespace recording {
@@ -72,6 +66,10 @@ void set_default_message_answer(int answer) {
 
 void set_file_dialog_answer(std::optional<std::string> answer) {
   file_answer = std::move(answer);
+}
+
+void overwrite_file_dialog_answer() {
+  std::fill(file_answer_storage.begin(), file_answer_storage.end(), '#');
 }
 
 void echo_to_stderr(bool on) {
@@ -105,7 +103,11 @@ extern "C" int tinyfd_messageBox(char const* aTitle, char const* aMessage, char 
   call.icon = text_of(aIconType);
   call.default_button = aDefaultButton;
   if (echo) {
-    std::fprintf(stderr, "box: %s | %s\n", escaped(call.title).c_str(), escaped(call.text).c_str());
+    std::fputs("box: ", stderr);
+    put_escaped(aTitle);
+    std::fputs(" | ", stderr);
+    put_escaped(aMessage);
+    std::fputc('\n', stderr);
   }
   recorded.push_back(std::move(call));
   return next_message_answer();

@@ -38,6 +38,10 @@ void set_default_message_answer(int answer);
 /// The answer of every file dialog: a text, or absent.
 void set_file_dialog_answer(std::optional<std::string> answer);
 
+/// Overwrites, in place, the text the last file dialog returned, as a library that reuses
+/// its answer buffer would at its next call.
+void overwrite_file_dialog_answer();
+
 /// Also write one line per message box to standard error ("box: TITLE | TEXT", line
 /// feeds as \n), for tests whose process ends inside the call.
 void echo_to_stderr(bool on);

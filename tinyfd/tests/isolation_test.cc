@@ -2,9 +2,11 @@
 // between, standard input on /dev/null, no other descriptors; and the tool's own standard
 // output and error stay untouched.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "dialog_probe.h"
 #include "fake_dialog_script.h"
@@ -22,6 +24,14 @@ const std::string hostile =
 const std::string hostile_title = "--text=x -- --title " + hostile;
 // A file name holding all the same (but no "/").
 const std::string hostile_name = "$(touch pwned) `touch pwned` & <x> \xC3\xA9\xFF\nsecond line";
+
+/// Puts touch beside the fake programs on PATH, so that a shell that ran one of the texts
+/// would leave "pwned".
+void put_touch_on_path(const dialog_setup& setup) {
+  if (symlink("/usr/bin/touch", (setup.bin + "/touch").c_str()) != 0) {
+    throw std::runtime_error("cannot link touch into " + setup.bin);
+  }
+}
 
 // Whether a "touch pwned" ran anywhere below `root`.
 bool pwned_anywhere(const std::string& root) {
@@ -55,6 +65,7 @@ TEST(dialog_isolation, hostile_texts_reach_the_program_byte_for_byte) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.call.at(0));
     const dialog_setup setup({c.program});
+    put_touch_on_path(setup);
     const auto result = run_probe(c.call, setup.desktop_env(), setup.dir.path());
     EXPECT_EQ(result.err, "");
     std::vector<std::string> expected{setup.bin + "/" + c.program};
@@ -70,6 +81,7 @@ TEST(dialog_isolation, hostile_file_names_come_back_byte_for_byte) {
   for (const char* program : {"zenity", "kdialog"}) {
     SCOPED_TRACE(program);
     const dialog_setup setup({program});
+    put_touch_on_path(setup);
     const std::string path = setup.dir / hostile_name;
     test_support::write_file(path, "picture");
     script_default_answer(setup.record, 0, path + "\n");

@@ -8,11 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <stdexcept>
 
+#include "child_setup.h"
 #include "dialog_probe.h"
 #include "files.h"
 
@@ -25,19 +24,6 @@ struct terminal_run {
   std::string err;
   int exit_status = -1;
 };
-
-std::vector<char*> c_words(const std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  pointers.reserve(words.size() + 1);
-  std::transform(words.begin(), words.end(), std::back_inserter(pointers),
-                 [](const std::string& word) { return const_cast<char*>(word.c_str()); });
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-void make_pipe(int ends[2]) {
-  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-}
 
 // Reads what is there; false once the other end is gone (EIO for a terminal master).
 bool read_some(int fd, std::string& sink) {
@@ -59,26 +45,21 @@ terminal_run run_on_terminal(const std::vector<std::string>& call,
   }
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
-  int in[2], out[2], err[2];
-  make_pipe(in);
-  make_pipe(out);
-  make_pipe(err);
-  if (write(in[1], stdin_text.data(), stdin_text.size()) !=
-      static_cast<ssize_t>(stdin_text.size())) {
-    throw std::runtime_error("cannot fill standard input");
-  }
-  close(in[1]);
+  const int in = test_support::input_pipe(stdin_text);
+  int out[2], err[2];
+  test_support::make_pipe(out);
+  test_support::make_pipe(err);
 
   std::vector<std::string> argv{probe_path()};
   argv.insert(argv.end(), call.begin(), call.end());
-  std::vector<char*> child_argv = c_words(argv);
-  std::vector<char*> child_env = c_words(env);
+  std::vector<char*> child_argv = test_support::c_strings(argv);
+  std::vector<char*> child_env = test_support::c_strings(env);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0) _exit(125);
-    dup2(in[0], 0);
+    dup2(in, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     // Descriptor 3 keeps the terminal open until the probe ends, so that the master reads
@@ -93,7 +74,7 @@ terminal_run run_on_terminal(const std::vector<std::string>& call,
     _exit(127);
   }
   close(slave);
-  close(in[0]);
+  close(in);
   close(out[1]);
   close(err[1]);
 

@@ -6,6 +6,7 @@
 #include "dialog_probe.h"
 #include "fake_dialog_script.h"
 #include "files.h"
+#include "privileges.h"
 
 namespace tinyfd_tests {
 namespace {
@@ -193,6 +194,7 @@ TEST(zenity_open_file, answer_is_the_readable_paths_joined_with_bars) {
 // Root can read every file, so this runs as nobody. The same answer with "b" readable shows
 // that only its mode decides.
 TEST(zenity_open_file, unreadable_paths_are_left_out) {
+  SKIP_UNLESS_ROOT();
   const struct {
     mode_t mode_of_b;
     bool multiple;
