@@ -15,12 +15,6 @@
 namespace end_to_end {
 namespace {
 
-using test_support::expected_160x120;
-using test_support::file_exists;
-using test_support::patterned_bytes;
-using test_support::read_file;
-using test_support::write_file;
-
 using batch = program_run;
 
 /// The names in `directory`, sorted.

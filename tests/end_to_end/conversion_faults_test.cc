@@ -15,11 +15,6 @@
 namespace end_to_end {
 namespace {
 
-using test_support::expected_160x120;
-using test_support::file_exists;
-using test_support::patterned_bytes;
-using test_support::read_file;
-
 /// Runs a private copy of the program, which nobody may run wherever the build lies.
 class fault_run : public program_run {
  protected:

@@ -10,12 +10,6 @@
 namespace end_to_end {
 namespace {
 
-using test_support::expected_160x120;
-using test_support::file_exists;
-using test_support::patterned_bytes;
-using test_support::read_file;
-using test_support::write_file;
-
 using file_list = program_run;
 
 struct empty_command_line {

@@ -10,11 +10,6 @@
 namespace end_to_end {
 namespace {
 
-using test_support::expected_160x120;
-using test_support::patterned_bytes;
-using test_support::read_file;
-using test_support::write_file;
-
 struct hostile_case {
   const char* name;
   std::string text;  // holds no "." and no "/", so that it can name a file of its own

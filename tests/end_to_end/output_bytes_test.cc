@@ -9,12 +9,6 @@
 namespace end_to_end {
 namespace {
 
-using test_support::expected_160x120;
-using test_support::expected_70x90;
-using test_support::patterned_bytes;
-using test_support::read_file;
-using test_support::write_file;
-
 using output_bytes = program_run;
 
 TEST_F(output_bytes, of_160x120_are_the_even_rows_and_columns_with_255_made_37) {

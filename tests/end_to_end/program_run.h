@@ -9,10 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "process.h"
+#include "raster.h"
 #include "temp_directory.h"
 
 namespace end_to_end {
+
+// The file and raster helpers every end-to-end test uses.
+using test_support::expected_160x120;
+using test_support::expected_70x90;
+using test_support::file_exists;
+using test_support::patterned_bytes;
+using test_support::read_file;
+using test_support::write_file;
 
 inline const std::string program_160x120 = SHRINKER_160X120_PATH;
 inline const std::string program_70x90 = SHRINKER_70X90_PATH;
