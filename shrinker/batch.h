@@ -1,5 +1,4 @@
-// The spine of the tool: start-up, the walk over the file list, the completion box and
-// the one way every run ends.
+// The spine of the tool: start-up, the walk over the file list and the completion box.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +6,10 @@
 
 #include "conversion_parameters.h"
 
-/// Takes over the command line, records the start directory and moves into the
-/// executable's directory, then runs the batch; never returns.
+/// Makes sure descriptors 0 to 2 are open, turns refused writes from signals into errors and
+/// failed allocations into the out-of-memory report, takes over the command line, records the
+/// start directory and moves into the executable's directory, then runs the batch; never
+/// returns.
 [[noreturn]] void run_shrinker(int argc, const char* const* argv,
                                const conversion_parameters& parameters);
 
@@ -18,9 +19,6 @@ void start_up();
 
 /// The batch, from the first step to the end; never returns.
 [[noreturn]] void shrinker_main(const conversion_parameters& parameters);
-
-/// Closes every open file, keeping all that was written, and ends with status 0.
-[[noreturn]] void end_program();
 
 /// One blank followed by the decimal digits of n.
 std::string count_text(std::size_t n);

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "failures.h"
-#include "memory.h"
+#include "memory_store.h"
 
 namespace {
 
@@ -71,20 +71,21 @@ bool close_entry(int file_number) {
 }  // namespace
 
 std::string to_file_system_path(std::string_view path) {
-  return in_store(memory_store::file_system_path, [&] {
-    std::string copy(path);
-    std::replace(copy.begin(), copy.end(), '\\', '/');
-    return copy;
-  });
+  const store_scope store(memory_store::file_system_path);
+  std::string copy(path);
+  std::replace(copy.begin(), copy.end(), '\\', '/');
+  return copy;
 }
 
 void open_binary(std::string_view path, int file_number) {
   if (file_number < 1 || file_number > max_file_number) return raise_error(52);
   if (open_file_entry_for(file_number) != nullptr) return raise_error(55);
   const std::string file_system_path = to_file_system_path(path);
-  auto buffer = in_store(memory_store::transfer_buffer, [] {
-    return std::make_unique_for_overwrite<std::uint8_t[]>(transfer_buffer_size);
-  });
+  std::unique_ptr<std::uint8_t[]> buffer;
+  {
+    const store_scope store(memory_store::transfer_buffer);
+    buffer = std::make_unique_for_overwrite<std::uint8_t[]>(transfer_buffer_size);
+  }
   // Close-on-exec: dialog programs are started while files are open.
   const int descriptor = open(file_system_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) return raise_error(64);

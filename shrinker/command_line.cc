@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "memory.h"
+#include "memory_store.h"
 
 namespace {
 
@@ -14,14 +14,13 @@ std::string joined_arguments;
 }  // namespace
 
 void take_command_line(int argc, const char* const* argv) {
-  in_store(memory_store::command_line, [&] {
-    words.assign(argv, argv + argc);
-    joined_arguments.clear();
-    for (int n = 1; n < argc; ++n) {
-      if (n > 1) joined_arguments += ' ';
-      joined_arguments += words[n];
-    }
-  });
+  const store_scope store(memory_store::command_line);
+  words.assign(argv, argv + argc);
+  joined_arguments.clear();
+  for (int n = 1; n < argc; ++n) {
+    if (n > 1) joined_arguments += ' ';
+    joined_arguments += words[n];
+  }
 }
 
 int argument_count() {

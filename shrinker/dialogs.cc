@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "memory.h"
+#include "memory_store.h"
 
 std::vector<std::string> pattern_list(std::string_view pattern_text) {
   std::vector<std::string> patterns;
@@ -26,27 +26,32 @@ std::string icon_word(std::string_view icon) {
 }
 
 void show_message(const std::string& title, const std::string& text, std::string_view icon) {
-  const std::string icon_text =
-      in_store(memory_store::dialog_texts, [&] { return icon_word(icon); });
+  std::string icon_text;
+  {
+    const store_scope store(memory_store::dialog_texts);
+    icon_text = icon_word(icon);
+  }
   tinyfd_messageBox(title.c_str(), text.c_str(), "ok", icon_text.c_str(), 1);
 }
 
 std::string choose_files(const std::string& title, const std::string& default_path,
                          std::string_view pattern_text, const std::string& description,
                          int allow_several) {
-  const std::vector<std::string> patterns =
-      in_store(memory_store::pattern_list, [&] { return pattern_list(pattern_text); });
-  std::vector<const char*> pattern_pointers = in_store(memory_store::pattern_list, [&] {
-    std::vector<const char*> pointers(patterns.size() + 1, nullptr);  // ends absent
-    for (std::size_t i = 0; i < patterns.size(); ++i) pointers[i] = patterns[i].c_str();
-    return pointers;
-  });
+  std::vector<std::string> patterns;
+  std::vector<const char*> pattern_pointers;
+  {
+    const store_scope store(memory_store::pattern_list);
+    patterns = pattern_list(pattern_text);
+    pattern_pointers.assign(patterns.size() + 1, nullptr);  // ends absent
+    for (std::size_t i = 0; i < patterns.size(); ++i) pattern_pointers[i] = patterns[i].c_str();
+  }
   const char* answer = tinyfd_openFileDialog(
       title.c_str(), default_path.c_str(), static_cast<int>(patterns.size()),
       pattern_pointers.data(), description.empty() ? nullptr : description.c_str(),
       allow_several != 0 ? 1 : 0);
   if (answer == nullptr) return {};
-  return in_store(memory_store::dialog_answer, [&] { return std::string(answer); });
+  const store_scope store(memory_store::dialog_answer);
+  return answer;
 }
 
 bool ask_yes_no(const std::string& title, const std::string& text) {

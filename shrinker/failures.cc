@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "batch.h"
 #include "command_line.h"
 #include "dialogs.h"
-#include "memory.h"
+#include "end_program.h"
+#include "memory_store.h"
 
 using failure_state::pending;
 
@@ -50,10 +50,13 @@ std::string error_box_text(int step, int number) {
 }
 
 void failure_state::report_pending_error(int step) {
-  const bool go_on = in_store(memory_store::error_box, [&] {
-    return ask_yes_no(error_box_title(pending, program_name(argument_at(0))),
-                      error_box_text(step, pending));
-  });
-  if (!go_on) end_program();
+  std::string title;
+  std::string text;
+  {
+    const store_scope store(memory_store::error_box);
+    title = error_box_title(pending, program_name(argument_at(0)));
+    text = error_box_text(step, pending);
+  }
+  if (!ask_yes_no(title, text)) end_program();
   pending = 0;
 }

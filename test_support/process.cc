@@ -75,6 +75,7 @@ run_result run(const run_options& options) {
     dup2(in, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (options.in_child) options.in_child();
     execve(path, options.no_words ? no_words.data() : argv.data(), envp.data());
     _exit(127);
   }

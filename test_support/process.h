@@ -2,6 +2,7 @@
 // prints, so that tests can drive the real executables.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct run_options {
   std::string stdin_text;               // in a pipe that closes after it; must fit the pipe
   bool no_words = false;                // start the program with an empty argument vector
   bool remove_cwd_before_exec = false;  // remove `cwd` once the child is in it, before exec
+  // Runs in the child once its standard descriptors are in place, just before exec: for what
+  // a program can inherit (closed descriptors, signal dispositions, limits).
+  std::function<void()> in_child;
 };
 
 struct run_result {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "fake_dialog_script.h"
 #include "files.h"
@@ -117,12 +118,16 @@ test_support::run_result program_run::run_program_as_nobody(const std::vector<st
   return run_with(options);
 }
 
-test_support::run_result program_run::run_with(test_support::run_options options) {
+test_support::run_result program_run::start(test_support::run_options options) {
   if (options.argv.empty()) options.argv.push_back(program);
   if (options.cwd.empty()) options.cwd = work.path();
   options.env = test_support::desktop_env(bin.path());
   options.env.push_back("FAKE_DIALOG_DIR=" + record.path());
-  test_support::run_result result = test_support::run(options);
+  return test_support::run(options);
+}
+
+test_support::run_result program_run::run_with(test_support::run_options options) {
+  test_support::run_result result = start(std::move(options));
   EXPECT_EQ(result.signal, 0) << "the program was killed";
   EXPECT_EQ(result.exit_status, 0) << "every run ends with status 0";
   EXPECT_EQ(result.err, "") << "the tool writes nothing to standard error";

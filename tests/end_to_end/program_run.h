@@ -92,6 +92,8 @@ class program_run : public testing::Test {
   /// Runs with `options` filled in: the desktop environment, the work directory when no
   /// other is given, and `program` as word 0 when no word is given.
   test_support::run_result run_with(test_support::run_options options);
+  /// The same without the checks, for runs that may not even start.
+  test_support::run_result start(test_support::run_options options);
 
   /// Puts copies of the program and of the fake dialog program into directories of their
   /// own that nobody may use; `program` then names the copy.

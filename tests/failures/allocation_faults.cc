@@ -1,8 +1,13 @@
 // The replaced allocation functions. They take their memory from malloc, so that the
-// address sanitizer still watches every block.
+// address sanitizer still watches every block, and call the new-handler as the standard ones
+// do. getcwd is replaced too, since it allocates the text of the directory itself.
 #include "allocation_faults.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -24,9 +29,16 @@ void* aligned_block_of(std::size_t size, std::align_val_t alignment) noexcept {
   return posix_memalign(&block, bytes, size == 0 ? 1 : size) == 0 ? block : nullptr;
 }
 
-void* or_bad_alloc(void* block) {
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
+/// The block that `allocate` gives; while it gives none, the new-handler runs, and without
+/// one the allocation throws.
+template <class Allocate>
+void* allocated(Allocate allocate) {
+  while (true) {
+    if (void* block = allocate()) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
 }
 
 }  // namespace
@@ -47,11 +59,23 @@ void allow_all() {
 
 }  // namespace allocation_faults
 
+// With every allocation failing, a getcwd that is to allocate the text fails as the system's
+// does when memory is short.
+extern "C" char* getcwd(char* buffer, std::size_t size) noexcept {
+  if (buffer == nullptr && failing_size == 0) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  using getcwd_function = char* (*)(char*, std::size_t);
+  static const auto system_getcwd = reinterpret_cast<getcwd_function>(dlsym(RTLD_NEXT, "getcwd"));
+  return system_getcwd(buffer, size);
+}
+
 void* operator new(std::size_t size) {
-  return or_bad_alloc(block_of(size));
+  return allocated([=] { return block_of(size); });
 }
 void* operator new[](std::size_t size) {
-  return or_bad_alloc(block_of(size));
+  return allocated([=] { return block_of(size); });
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return block_of(size);
@@ -60,10 +84,10 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return block_of(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return or_bad_alloc(aligned_block_of(size, alignment));
+  return allocated([=] { return aligned_block_of(size, alignment); });
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return or_bad_alloc(aligned_block_of(size, alignment));
+  return allocated([=] { return aligned_block_of(size, alignment); });
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   return aligned_block_of(size, alignment);

@@ -1,7 +1,8 @@
 // Memory that runs out: the "Critical Error #" box of the store that could not grow, no box
-// when the box itself finds no memory, and the end with status 0. Each case runs in a
-// death-test child in which allocations fail on purpose; the dialog stand-in only echoes
-// there, so that its own bookkeeping asks for no memory.
+// when the box itself or the error box finds no memory, and the end with status 0. Each case
+// runs in a death-test child in which allocations fail on purpose and are reported as the
+// programs report them; the dialog stand-in only echoes there, so that its own bookkeeping
+// asks for no memory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "command_line.h"
 #include "failures.h"
 #include "files.h"
+#include "out_of_memory.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
 #include "test_helpers.h"
@@ -30,27 +32,28 @@ testing::Matcher<const std::string&> only_critical_box(int store) {
                      " | Out of memory | ok | error\n");
 }
 
-// A program name of 100 bytes makes the error box's title ask for more than 64 bytes, while
-// the critical box's title "Critical Error #6" and its text ask for fewer.
-TEST(out_of_memory, for_the_error_box_shows_critical_error_6_and_ends_with_status_0) {
+// A program name of 100 bytes makes the error box's title ask for more than 64 bytes.
+TEST(out_of_memory, for_the_error_box_ends_with_status_0_and_shows_no_box) {
   const std::string word0 = "/opt/" + std::string(100, 'p');
   EXPECT_EXIT(
       {
         const char* words[] = {word0.c_str()};
         take_command_line(1, words);
+        report_failed_allocations();
         recording::echo_only(true);
         raise_error(64);
         allocation_faults::fail_from(64);
         check_step(101);
         std::_Exit(1);
       },
-      ExitedWithCode(0), only_critical_box(6));
+      ExitedWithCode(0), testing::Eq(""));
 }
 
 TEST(out_of_memory, for_a_transfer_buffer_shows_critical_error_11_and_creates_no_file) {
   test_support::temp_directory dir;
   EXPECT_EXIT(
       {
+        report_failed_allocations();
         recording::echo_only(true);
         open_binary(dir / "open.bin", 2);
         write_bytes(2, "kept");
@@ -69,6 +72,7 @@ TEST(out_of_memory, for_the_file_system_path_shows_critical_error_10_and_creates
   const std::string path = dir / (std::string(100, 'n') + ".bin");
   EXPECT_EXIT(
       {
+        report_failed_allocations();
         recording::echo_only(true);
         allocation_faults::fail_from(64);
         open_binary(path, 1);
@@ -84,6 +88,7 @@ TEST(out_of_memory, for_the_critical_box_itself_ends_with_status_0_and_shows_no_
       {
         const char* words[] = {"shrink"};
         take_command_line(1, words);
+        report_failed_allocations();
         recording::echo_only(true);
         open_binary(dir / "open.bin", 2);
         write_bytes(2, "kept");
@@ -101,6 +106,7 @@ TEST(out_of_memory, at_start_up_leaves_7_pending_and_shows_no_box) {
   EXPECT_EXIT(
       {
         if (chdir(dir.path().c_str()) != 0) std::_Exit(99);
+        report_failed_allocations();
         recording::echo_only(true);
         allocation_faults::fail_all();
         start_up();

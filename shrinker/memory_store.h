@@ -1,8 +1,6 @@
-// Running out of memory: the numbered stores, and the box that ends the run when one of
-// them cannot grow.
+// The numbered stores of the tool, and the scope that names the store the allocations of a
+// block come from, so that a failed allocation can be reported under its store's number.
 #pragma once
-
-#include <new>
 
 /// The stores of the tool, numbered for the "Critical Error #" box.
 enum class memory_store {
@@ -20,16 +18,19 @@ enum class memory_store {
   unattributed = 18,      // any other allocation of the run
 };
 
-/// Shows the "Critical Error #" box for `store` (none when memory for the box itself is
-/// missing), closes every open file and ends the process with status 0.
-[[noreturn]] void report_out_of_memory(memory_store store);
+/// Names `store` as the one that the allocations of the enclosing block come from; the store
+/// named before comes back when the block ends.
+class store_scope {
+ public:
+  explicit store_scope(memory_store store) noexcept : outer_(current_) { current_ = store; }
+  ~store_scope() { current_ = outer_; }
+  store_scope(const store_scope&) = delete;
+  store_scope& operator=(const store_scope&) = delete;
 
-/// Runs `build`; when memory runs out in it, reports the store and ends the process.
-template <class Build>
-auto in_store(memory_store store, Build build) -> decltype(build()) {
-  try {
-    return build();
-  } catch (const std::bad_alloc&) {
-    report_out_of_memory(store);
-  }
-}
+  /// The store of the innermost live scope; `unattributed` outside every scope.
+  static memory_store current() noexcept { return current_; }
+
+ private:
+  memory_store outer_;
+  inline static memory_store current_ = memory_store::unattributed;
+};
