@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -36,6 +38,19 @@ std::string patterned_bytes(size_t size) {
   std::string bytes(size, '\0');
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 256);
   return bytes;
+}
+
+std::string current_directory() {
+  char* directory = getcwd(nullptr, 0);
+  if (directory == nullptr) return {};
+  std::string copy(directory);
+  std::free(directory);
+  return copy;
+}
+
+std::string real_path(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) == nullptr ? std::string() : std::string(resolved);
 }
 
 }  // namespace test_support

@@ -1,4 +1,5 @@
-// Small file helpers for tests: whole-file reads and writes, and fixtures.
+// Small file helpers for tests: whole-file reads and writes, fixtures, and the names of
+// directories as the system resolves them.
 #pragma once
 
 #include <sys/types.h>
@@ -18,5 +19,11 @@ bool file_exists(const std::string& path);
 /// `size` bytes in which byte i is (i * 7 + 3) mod 256: every value occurs, so a mix-up of
 /// offsets shows.
 std::string patterned_bytes(size_t size);
+
+/// The working directory as the system reports it; empty when it cannot.
+std::string current_directory();
+
+/// `path` with every link and "." or ".." resolved; empty when it does not exist.
+std::string real_path(const std::string& path);
 
 }  // namespace test_support

@@ -16,44 +16,6 @@
 
 namespace test_support {
 
-std::vector<char*> c_strings(const std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  pointers.reserve(texts.size() + 1);
-  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-void make_pipe(int ends[2]) {
-  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-}
-
-// All of the text goes in before the child starts: a write after its start could meet a pipe
-// the child has already closed, and that SIGPIPE would end the whole test program.
-int input_pipe(std::string_view text) {
-  int ends[2];
-  make_pipe(ends);
-  const auto fail = [&](const char* why) {
-    close(ends[0]);
-    close(ends[1]);
-    throw std::runtime_error(why);
-  };
-  const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
-  const bool fits = capacity >= 0 && text.size() <= static_cast<std::size_t>(capacity);
-  if (!fits &&
-      (text.size() > INT_MAX || fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size())) < 0)) {
-    fail("standard input text larger than a pipe can hold");
-  }
-  while (!text.empty()) {
-    const ssize_t n = write(ends[1], text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot fill the standard input pipe");
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  close(ends[1]);
-  return ends[0];
-}
-
 run_result run(const run_options& options) {
   std::vector<char*> argv = c_strings(options.argv);
   std::vector<char*> envp = c_strings(options.env);

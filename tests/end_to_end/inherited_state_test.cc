@@ -202,9 +202,9 @@ TEST_F(inherited, every_address_space_limit_ends_the_run_with_status_0_or_preven
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here allows";
 #endif
   write_file(in_work("one.bin"), patterned_bytes(19200));
-  constexpr rlim_t step = 32 * 1024;
+  constexpr rlim_t kib = 1024;
   bool converted = false;
-  for (rlim_t limit = 1024 * 1024; limit <= 32 * 1024 * 1024 && !converted; limit += step) {
+  for (rlim_t limit = kib * 1024; limit <= kib * 1024 * 32 && !converted; limit += kib * 32) {
     test_support::run_options options;
     options.argv = {program, "one.bin"};
     options.in_child = [limit] {
@@ -215,7 +215,7 @@ TEST_F(inherited, every_address_space_limit_ends_the_run_with_status_0_or_preven
     const bool never_started = result.exit_status == 127 && result.out.empty();
     const bool ended_cleanly = result.exit_status == 0 && result.err.empty();
     ASSERT_TRUE(never_started || ended_cleanly)
-        << "limit " << limit / 1024 << " KiB: status " << result.exit_status << ", signal "
+        << "limit " << limit / kib << " KiB: status " << result.exit_status << ", signal "
         << result.signal << ", stderr: " << result.err;
     converted = result.out == conversion_lines("ones2.BIN");
   }

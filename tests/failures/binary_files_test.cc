@@ -17,14 +17,15 @@
 #include <string_view>
 
 #include "failures.h"
+#include "file_layer_helpers.h"
 #include "files.h"
 #include "privileges.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
-#include "test_helpers.h"
 
 namespace {
 
+using test_support::drop_to_nobody;
 using test_support::file_exists;
 using test_support::read_file;
 

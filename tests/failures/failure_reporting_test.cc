@@ -11,10 +11,10 @@
 #include "binary_files.h"
 #include "command_line.h"
 #include "failures.h"
+#include "file_layer_helpers.h"
 #include "files.h"
 #include "recording_dialogs.h"
 #include "temp_directory.h"
-#include "test_helpers.h"
 
 namespace {
 

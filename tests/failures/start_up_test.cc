@@ -14,11 +14,13 @@
 #include "batch.h"
 #include "binary_files.h"
 #include "failures.h"
+#include "files.h"
 #include "temp_directory.h"
-#include "test_helpers.h"
 
 namespace {
 
+using test_support::current_directory;
+using test_support::real_path;
 using testing::ExitedWithCode;
 using testing::HasSubstr;
 
