@@ -1,6 +1,8 @@
 #!/bin/bash
-# Benchmark: each program converts 1,000 and then 10,000 full-size inputs in one invocation,
-# beside a minimal C program (reference.c) and a NumPy script (reference.py) doing the same.
+# Benchmark: each program beside a minimal C program (reference.c, the floor of 13 system
+# calls a file) and a NumPy script (reference.py) doing the same conversion, all in one run:
+# batches of 1,000 and 10,000 full-size inputs in one invocation each, and a one-file run
+# repeated many times, start-up included.
 # Usage: bench/convert.sh [BUILD_DIR]  (default build/release; compiles only reference.c)
 set -eu -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,10 +11,9 @@ source "$here/common.sh"
 
 build=$(realpath "${1:-build/release}")
 sizes=(1000 10000)
-timed_runs=5
-require_tools cc setsid /usr/bin/time /usr/bin/python3
+batch_runs=11 one_file_runs=400
+require_tools cc setsid hyperfine /usr/bin/time /usr/bin/python3
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "/usr/bin/python3 has no numpy"
-hyperfine=$(command -v hyperfine || true)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,18 +21,40 @@ cc -O2 -Wall -Wextra -Werror -o "$work/reference" "$here/reference.c"
 data="$work/images"
 mkdir "$data"
 
-declare -A wall peak calls
+# Neither display nor terminal: a session of its own and a bare environment. The timer runs
+# inside it, so that the wrappers' own start-up is not timed.
+quiet=("$(command -v setsid)" --wait env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8)
+perf=$(command -v perf || true)
+if [[ -n $perf ]] && ! "$perf" stat -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
+  perf=''
+fi
+[[ -n $perf ]] || require_tools strace
+strace=$(command -v strace || true)
+
+declare -A wall peak calls one_file
+
+# Prints hyperfine's median wall time in seconds of `runs` runs (after a few warm-ups) of the
+# command given as the words after `runs`, in the image directory. Hyperfine takes the
+# command as one text of blank-separated words.
+median_wall() {
+  local runs=$1
+  local line="${*:2}"
+  ! any_blank "${@:2}" || die "a word of the command holds a blank"
+  (cd "$data" && "${quiet[@]}" "$(command -v hyperfine)" -N --style none \
+    --warmup $((runs / 10 + 1)) --runs "$runs" --export-csv "$work/hyperfine.csv" "$line" \
+    >/dev/null 2>"$work/hyperfine.log") || die "hyperfine failed: $(<"$work/hyperfine.log")"
+  tail -n 1 "$work/hyperfine.csv" | awk -F, '{ print $(NF - 4) }'
+}
 
 # Runs the command (the words after `name` and `count`) on the first `count` inputs in the
-# image directory, with neither display nor terminal, and records its wall time, peak memory
-# and system calls.
+# image directory, and records its median wall time, peak memory and system calls.
 measure() {
   local name=$1 count=$2
   local -a run=("${@:3}" "${inputs[@]:0:count}")
 
   # Peak memory, and a check that the work was done: six lines a file, outputs as the tool's.
   rm -f "$data"/*s2.BIN
-  (cd "$data" && /usr/bin/time -f "%e %M" -o "$work/time" "${quiet[@]}" "${run[@]}" \
+  (cd "$data" && "${quiet[@]}" /usr/bin/time -f "%e %M" -o "$work/time" "${run[@]}" \
     >"$work/console") || die "$name failed"
   (($(wc -l <"$work/console") == 6 * count)) || die "$name did not print six lines a file"
   local sum
@@ -40,25 +63,7 @@ measure() {
   [[ $sum == "${expected_sum[$count]}" ]] || die "$name wrote other outputs than the tool"
   peak[$name,$count]=$(awk '{ print $2 }' "$work/time")
 
-  # Wall time with the outputs in place: hyperfine's median, else the best of a few runs.
-  # Hyperfine takes the command as one text of blank-separated words, in one argument.
-  local line="${quiet[*]} ${run[*]}"
-  if [[ -n $hyperfine ]] && ((${#line} < 120000)) && ! any_blank "${quiet[@]}" "${run[@]}"; then
-    (cd "$data" && "$hyperfine" -N --style none --warmup 1 --runs "$timed_runs" \
-      --export-csv "$work/hyperfine.csv" "$line" >/dev/null 2>"$work/hyperfine.log") ||
-      die "hyperfine failed: $(<"$work/hyperfine.log")"
-    wall[$name,$count]=$(tail -n 1 "$work/hyperfine.csv" | awk -F, '{ print $(NF - 4) }')
-  else
-    local best=0 took start attempt
-    for ((attempt = 0; attempt < timed_runs; ++attempt)); do
-      start=${EPOCHREALTIME//[!0-9]/}
-      (cd "$data" && "${quiet[@]}" "${run[@]}" >/dev/null)
-      took=$((${EPOCHREALTIME//[!0-9]/} - start))
-      if ((best == 0 || took < best)); then best=$took; fi
-    done
-    wall[$name,$count]=$(awk -v us="$best" 'BEGIN { printf "%.6f", us / 1e6 }')
-  fi
-
+  wall[$name,$count]=$(median_wall "$batch_runs" "${run[@]}")
   calls[$name,$count]=$(count_calls "${run[@]}")
 }
 
@@ -83,13 +88,13 @@ count_calls() {
   fi
 }
 
-# Prints the table of one program, then the growth from the smaller batch to the larger one
-# and the comparisons with the references.
+# Prints the table of one program, the growth from the smaller batch to the larger one, and
+# the comparisons with the references.
 report() {
   local program=$1 input_size=$2 output_size=$3 small=${sizes[0]} large=${sizes[-1]}
   echo
   echo "$program: $input_size-byte inputs, $output_size-byte outputs, one invocation per batch"
-  printf '%-14s %7s %9s %9s %10s %11s\n' subject files "wall s" "us/file" "peak KiB" "calls/file"
+  printf '%-14s %7s %9s %9s %10s %11s\n' subject files "median s" "us/file" "peak KiB" "calls/file"
   local name count
   for name in "${subjects[@]}"; do
     for count in "${sizes[@]}"; do
@@ -107,24 +112,26 @@ report() {
       'BEGIN { printf "  %-14s time x%.2f   memory x%.2f   calls per added file %.2f\n",
                name, t1 / t0, m1 / m0, (c1 - c0) / (n1 - n0) }'
   done
+  printf 'one-file run, median of %d: shrinker %.0f us, C reference %.0f us\n' "$one_file_runs" \
+    "$(awk -v s="${one_file[shrinker]}" 'BEGIN { print s * 1e6 }')" \
+    "$(awk -v s="${one_file[C reference]}" 'BEGIN { print s * 1e6 }')"
   awk -v tool="${wall[shrinker,$large]}" -v c="${wall[C reference,$large]}" \
-    -v numpy="${wall[NumPy script,$large]}" -v large="$large" 'BEGIN {
-      printf "at %d files: shrinker / C reference time %.2f (goal <= 1.30); ", large, tool / c
-      printf "NumPy script / shrinker time %.1f (goal >= 5)\n", numpy / tool }'
+    -v numpy="${wall[NumPy script,$large]}" -v large="$large" \
+    -v tool1="${one_file[shrinker]}" -v c1="${one_file[C reference]}" \
+    -v ct="${calls[shrinker,$large]}" -v cs="${calls[shrinker,$small]}" \
+    -v rt="${calls[C reference,$large]}" -v rs="${calls[C reference,$small]}" \
+    -v n0="$small" -v n1="$large" 'BEGIN {
+      printf "system calls per converted file: shrinker %.2f, C reference %.2f (goal 13.0)\n",
+             (ct - cs) / (n1 - n0), (rt - rs) / (n1 - n0)
+      printf "shrinker / C reference: %d-file batch %.2f (goal <= 1.15), one-file run %.2f (goal <= 1.30)\n",
+             large, tool / c, tool1 / c1
+      printf "NumPy script / shrinker at %d files: %.1f times slower\n", large, numpy / tool }'
 }
 
-# Neither display nor terminal: a session of its own and a bare environment.
-quiet=("$(command -v setsid)" --wait env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8)
-perf=$(command -v perf || true)
-if [[ -n $perf ]] && ! "$perf" stat -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
-  perf=''
-fi
-[[ -n $perf ]] || require_tools strace
-strace=$(command -v strace || true)
-timer="best of $timed_runs runs" counter="strace -f -c"
-[[ -z $hyperfine ]] || timer="hyperfine, median of $timed_runs runs"
+echo "wall time: hyperfine median ($batch_runs runs a batch, $one_file_runs a one-file run)"
+counter="strace -f -c"
 [[ -z $perf ]] || counter="perf stat"
-echo "wall time: $timer; peak memory: /usr/bin/time; system calls: $counter"
+echo "peak memory: /usr/bin/time; system calls: $counter"
 subjects=(shrinker "C reference" "NumPy script")
 # program, rows, columns, replaced byte, replacement, odd rows and columns only, output size
 for build_case in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
@@ -147,5 +154,8 @@ for build_case in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
     measure "C reference" "$count" "$work/reference" "${parameters[@]}"
     measure "NumPy script" "$count" /usr/bin/python3 "$here/reference.py" "${parameters[@]}"
   done
+  one_file[shrinker]=$(median_wall "$one_file_runs" "$program" "${inputs[0]}")
+  one_file[C reference]=$(median_wall "$one_file_runs" "$work/reference" "${parameters[@]}" \
+    "${inputs[0]}")
   report "shrinker-$variant" "$input_size" "$output_size"
 done
