@@ -1,7 +1,6 @@
-// The open-file table and the system side of the buffered byte-wise access. An entry's
-// buffer holds either bytes read ahead from the file or bytes waiting to be written, both
-// starting at the file offset `buffer_start`; positions are explicit (pread, pwrite), so
-// reads and writes never depend on a shared file offset.
+// The open-file table and the system side of the buffered byte-wise access. Positions are
+// explicit (pread, pwrite), so that reads and writes never depend on a shared file offset;
+// a pipe, which has no positions, is written in order with write.
 #include "binary_files.h"
 
 #include <fcntl.h>
@@ -9,42 +8,41 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
-#include <optional>
 
 #include "failures.h"
 #include "memory_store.h"
 
 namespace {
 
-using file_windows::window;
-
-struct open_file_entry {
-  int descriptor = -1;
-  std::unique_ptr<std::uint8_t[]> buffer;
-  off_t buffer_start = 0;  // the file offset of buffer[0]
-};
-
-// Indexed by file number; slot 0 stays empty, since numbers start at 1.
-std::optional<open_file_entry> open_file_table[max_file_number + 1];
-
 open_file_entry* open_file_entry_for(int file_number) {
   if (file_number < 1 || file_number > max_file_number) return nullptr;
-  if (!open_file_table[file_number].has_value()) return nullptr;
-  return &open_file_table[file_number].value();
+  open_file_entry& entry = open_file_table[file_number];
+  return entry.descriptor >= 0 ? &entry : nullptr;
+}
+
+/// Hands `length` bytes from `bytes` to the file at offset `at`. A pipe refuses positioned
+/// writes (ESPIPE) before it takes anything; it is written in order from then on.
+ssize_t write_at(open_file_entry& entry, const std::uint8_t* bytes, std::size_t length,
+                 off_t at) {
+  if (entry.positioned) {
+    const ssize_t n = pwrite(entry.descriptor, bytes, length, at);
+    if (n >= 0 || errno != ESPIPE) return n;
+    entry.positioned = false;
+  }
+  return write(entry.descriptor, bytes, length);
 }
 
 /// Sends the bytes waiting to be written to the file, then empties the buffer, keeping the
 /// position. False when the operating system refused the bytes: they are dropped, and the
 /// positions they took stay taken, so the next byte lands where it would have.
-bool write_out(open_file_entry& entry, window& window) {
+bool write_out(open_file_entry& entry) {
   std::uint8_t* const start = entry.buffer.get();
-  const auto length = static_cast<std::size_t>(window.next - start);
-  const bool holds_writes = window.write_end != start;
+  const auto length = static_cast<std::size_t>(entry.next - start);
+  const bool holds_writes = entry.write_end != start;
   bool written = true;
   for (std::size_t done = 0; holds_writes && done < length;) {
-    const ssize_t n = pwrite(entry.descriptor, start + done, length - done,
-                             entry.buffer_start + static_cast<off_t>(done));
+    const ssize_t n = write_at(entry, start + done, length - done,
+                               entry.buffer_start + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       written = false;
@@ -53,18 +51,17 @@ bool write_out(open_file_entry& entry, window& window) {
     done += static_cast<std::size_t>(n);
   }
   entry.buffer_start += static_cast<off_t>(length);
-  window = {start, start, start};
+  entry.next = entry.read_end = entry.write_end = start;
   return written;
 }
 
 bool close_entry(int file_number) {
   open_file_entry* entry = open_file_entry_for(file_number);
   if (entry == nullptr) return true;
-  const bool written = write_out(*entry, file_windows::windows[file_number]);
+  const bool written = write_out(*entry);
   // Some file systems report bytes they could not store only when the file is closed.
   const bool closed = close(entry->descriptor) == 0 || errno == EINTR;
-  open_file_table[file_number].reset();
-  file_windows::windows[file_number] = {};
+  open_file_table[file_number] = {};
   return written && closed;
 }
 
@@ -90,12 +87,12 @@ void open_binary(std::string_view path, int file_number) {
   const int descriptor = open(file_system_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) return raise_error(64);
   std::uint8_t* const start = buffer.get();
-  open_file_table[file_number] =
-      open_file_entry{.descriptor = descriptor, .buffer = std::move(buffer)};
-  file_windows::windows[file_number] = {start, start, start};
+  open_file_table[file_number] = {.descriptor = descriptor,
+                                  .buffer = std::move(buffer),
+                                  .next = start,
+                                  .read_end = start,
+                                  .write_end = start};
 }
-
-namespace file_windows {
 
 int read_byte_through_system(int file_number) {
   open_file_entry* entry = open_file_entry_for(file_number);
@@ -103,14 +100,13 @@ int read_byte_through_system(int file_number) {
     raise_error(52);
     return -1;
   }
-  window& window = windows[file_number];
-  if (!write_out(*entry, window)) {
+  if (!write_out(*entry)) {
     raise_error(70);
     return -1;
   }
   ssize_t n = 0;
   do {
-    n = pread(entry->descriptor, window.next, transfer_buffer_size, entry->buffer_start);
+    n = pread(entry->descriptor, entry->next, transfer_buffer_size, entry->buffer_start);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     raise_error(70);
@@ -118,20 +114,39 @@ int read_byte_through_system(int file_number) {
   }
   // At the end of the file nothing is kept, so that the next read asks again: the file
   // may have grown meanwhile.
-  window.read_end = window.next + n;
-  return n == 0 ? 0 : *window.next++;
+  entry->read_end = entry->next + n;
+  return n == 0 ? 0 : *entry->next++;
 }
 
 void write_byte_through_system(int file_number, std::uint8_t byte) {
   open_file_entry* entry = open_file_entry_for(file_number);
   if (entry == nullptr) return raise_error(52);
-  window& window = windows[file_number];
-  if (!write_out(*entry, window)) return raise_error(70);
-  window.write_end = window.next + transfer_buffer_size;
-  *window.next++ = byte;
+  if (!write_out(*entry)) return raise_error(70);
+  entry->write_end = entry->next + transfer_buffer_size;
+  *entry->next++ = byte;
 }
 
-}  // namespace file_windows
+std::span<const std::uint8_t> bytes_read_ahead(int file_number) {
+  const open_file_entry* entry = open_file_entry_for(file_number);
+  if (entry == nullptr || entry->next >= entry->read_end) return {};
+  return {entry->next, entry->read_end};
+}
+
+std::span<std::uint8_t> room_for_writes(int file_number) {
+  open_file_entry* entry = open_file_entry_for(file_number);
+  if (entry == nullptr) return {};
+  if (entry->write_end == entry->buffer.get()) {
+    // Holding no writes, write_out only drops what was read ahead: no request is made.
+    write_out(*entry);
+    entry->write_end = entry->next + transfer_buffer_size;
+  }
+  return {entry->next, entry->write_end};
+}
+
+void advance(int file_number, std::size_t count) {
+  open_file_entry* entry = open_file_entry_for(file_number);
+  if (entry != nullptr) entry->next += count;
+}
 
 void close_file(int file_number) {
   if (!close_entry(file_number)) raise_error(70);

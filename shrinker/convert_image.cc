@@ -1,5 +1,11 @@
 // The raster conversion.
 //
+// The first read of a conversion fills the input's transfer buffer. When that brought the
+// whole raster and the output's buffer has room for all it takes, the remaining positions
+// go in one pass over the two buffers, and each file moves once: the same bytes, the same
+// requests to the system and no error, since nothing that can fail is left to do. Every
+// other case (a short input, a failed open, a failed read) goes byte by byte.
+//
 // An input and an output that are one file under two names: the whole raster fits the
 // input's transfer buffer and the whole output the output's, so every input byte is read
 // before the first output byte reaches the file at step 121. The file then holds the
@@ -7,7 +13,9 @@
 #include "convert_image.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "binary_files.h"
 #include "console.h"
@@ -26,12 +34,58 @@ std::int32_t nearest_whole(float bound) {
   return static_cast<std::int32_t>(std::nearbyint(bound));
 }
 
-}  // namespace
+/// Steps 114 to 116 for every position after the first, whose byte `first` was read, in one
+/// pass, when the input's buffer holds all their bytes and the output's has room for all
+/// the writes. False, having changed nothing, when it does not.
+bool convert_rest_in_one_pass(const conversion_parameters& parameters, std::uint8_t first) {
+  const auto rows = static_cast<std::size_t>(nearest_whole(parameters.source_rows));
+  const auto columns = static_cast<std::size_t>(nearest_whole(parameters.source_columns));
+  const std::size_t step = parameters.odd_only ? 2 : 1;
+  const std::size_t writes = ((rows + step - 1) / step) * ((columns + step - 1) / step);
+  // The byte of raster offset i (from 0) is rest[i - 1]: the first one has been taken.
+  const std::span<const std::uint8_t> rest = bytes_read_ahead(1);
+  if (rest.size() < rows * columns - 1) return false;
+  const std::span<std::uint8_t> room = room_for_writes(2);
+  if (room.size() < writes) return false;
 
-void convert_image(std::string_view input_path, std::string_view output_path,
-                   const conversion_parameters parameters) {
-  const float row_bound = parameters.source_rows;        // 98
-  const float column_bound = parameters.source_columns;  // 99
+  const std::uint8_t replaced = parameters.replaced_byte;
+  const std::uint8_t replacement = parameters.replacement_byte;
+  std::uint8_t* out = room.data();
+  *out++ = first == replaced ? replacement : first;  // the first position is always written
+  for (std::size_t row = 0; row < rows; row += step) {
+    for (std::size_t column = row == 0 ? step : 0; column < columns; column += step) {
+      const std::uint8_t pixel = rest[row * columns + column - 1];
+      *out++ = pixel == replaced ? replacement : pixel;
+    }
+  }
+  advance(1, rows * columns - 1);
+  advance(2, writes);
+  return true;
+}
+
+/// Steps 112 to 116, the raster loop; after the first read it tries the one pass when
+/// `one_pass` allows it.
+void convert_raster(const conversion_parameters& parameters, bool one_pass) {
+  std::uint8_t pixel = 0;
+  const std::int32_t row_limit = nearest_whole(parameters.source_rows);
+  for (std::int16_t row = 1; row <= row_limit; ++row) {  // 112
+    const std::int32_t column_limit = nearest_whole(parameters.source_columns);
+    for (std::int16_t column = 1; column <= column_limit; ++column) {  // 113
+      read_byte(1, pixel);
+      check_step(114);
+      if (one_pass && row == 1 && column == 1 && convert_rest_in_one_pass(parameters, pixel)) {
+        return;
+      }
+      if (pixel == parameters.replaced_byte) pixel = parameters.replacement_byte;  // 115
+      if (!parameters.odd_only || (row % 2 == 1 && column % 2 == 1)) write_byte(2, pixel);
+      check_step(116);
+    }
+  }
+}
+
+void convert(std::string_view input_path, std::string_view output_path,
+             const conversion_parameters& parameters, bool one_pass) {
+  // Steps 98 and 99 take the bounds; convert_raster rounds them where the loops start.
   open_binary(input_path, 1);
   check_step(101);
   open_binary(output_path, 2);
@@ -41,22 +95,22 @@ void convert_image(std::string_view input_path, std::string_view output_path,
   print_line(output_path);            // 106
   print_line("");                     // 107
   print_line(" WRITING IMAGE DATA");  // 109
-
-  std::uint8_t pixel = 0;
-  const std::int32_t row_limit = nearest_whole(row_bound);
-  for (std::int16_t row = 1; row <= row_limit; ++row) {  // 112
-    const std::int32_t column_limit = nearest_whole(column_bound);
-    for (std::int16_t column = 1; column <= column_limit; ++column) {  // 113
-      read_byte(1, pixel);
-      check_step(114);
-      if (pixel == parameters.replaced_byte) pixel = parameters.replacement_byte;  // 115
-      if (!parameters.odd_only || (row % 2 == 1 && column % 2 == 1)) write_byte(2, pixel);
-      check_step(116);
-    }
-  }
+  convert_raster(parameters, one_pass);
   close_file(2);  // the output first
   check_step(121);
   close_file(1);
   check_step(122);
   print_line(" CONVERSION COMPLETE");  // 123
+}
+
+}  // namespace
+
+void convert_image(std::string_view input_path, std::string_view output_path,
+                   const conversion_parameters& parameters) {
+  convert(input_path, output_path, parameters, true);
+}
+
+void convert_image_byte_by_byte(std::string_view input_path, std::string_view output_path,
+                                const conversion_parameters& parameters) {
+  convert(input_path, output_path, parameters, false);
 }
