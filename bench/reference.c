@@ -61,10 +61,11 @@ int main(int argc, char** argv) {
     print_text(" WRITING IMAGE DATA");
     const ssize_t got = input_fd < 0 ? 0 : read(input_fd, raster, raster_size);
     for (size_t i = got > 0 ? (size_t)got : 0; i < raster_size; ++i) raster[i] = 0;
+    /* Only the kept positions are visited: every other row and column, or all. */
+    const size_t step = odd_only ? 2 : 1;
     size_t written = 0;
-    for (size_t row = 0; row < rows; ++row) {
-      for (size_t column = 0; column < columns; ++column) {
-        if (odd_only && (row % 2 != 0 || column % 2 != 0)) continue;
+    for (size_t row = 0; row < rows; row += step) {
+      for (size_t column = 0; column < columns; column += step) {
         const unsigned char pixel = raster[row * columns + column];
         kept[written++] = pixel == replaced ? replacement : pixel;
       }

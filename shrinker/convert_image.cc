@@ -34,29 +34,41 @@ std::int32_t nearest_whole(float bound) {
   return static_cast<std::int32_t>(std::nearbyint(bound));
 }
 
+/// Substitutes and keeps `count` bytes, every `step`-th one of `source` from its first on.
+template <std::size_t step>
+void keep_substituted(const std::uint8_t* source, std::size_t count, std::uint8_t* kept,
+                      const conversion_parameters& parameters) {
+  const std::uint8_t replaced = parameters.replaced_byte;
+  const std::uint8_t replacement = parameters.replacement_byte;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t pixel = source[i * step];
+    kept[i] = pixel == replaced ? replacement : pixel;
+  }
+}
+
 /// Steps 114 to 116 for every position after the first, whose byte `first` was read, in one
-/// pass, when the input's buffer holds all their bytes and the output's has room for all
-/// the writes. False, having changed nothing, when it does not.
+/// pass over the rows kept, when the input's buffer holds all their bytes and the output's
+/// has room for all the writes. False, having changed nothing, when it does not.
+template <std::size_t step>
 bool convert_rest_in_one_pass(const conversion_parameters& parameters, std::uint8_t first) {
   const auto rows = static_cast<std::size_t>(nearest_whole(parameters.source_rows));
   const auto columns = static_cast<std::size_t>(nearest_whole(parameters.source_columns));
-  const std::size_t step = parameters.odd_only ? 2 : 1;
-  const std::size_t writes = ((rows + step - 1) / step) * ((columns + step - 1) / step);
+  const std::size_t kept_per_row = (columns + step - 1) / step;
+  const std::size_t writes = (rows + step - 1) / step * kept_per_row;
   // The byte of raster offset i (from 0) is rest[i - 1]: the first one has been taken.
   const std::span<const std::uint8_t> rest = bytes_read_ahead(1);
   if (rest.size() < rows * columns - 1) return false;
   const std::span<std::uint8_t> room = room_for_writes(2);
   if (room.size() < writes) return false;
 
-  const std::uint8_t replaced = parameters.replaced_byte;
-  const std::uint8_t replacement = parameters.replacement_byte;
-  std::uint8_t* out = room.data();
-  *out++ = first == replaced ? replacement : first;  // the first position is always written
-  for (std::size_t row = 0; row < rows; row += step) {
-    for (std::size_t column = row == 0 ? step : 0; column < columns; column += step) {
-      const std::uint8_t pixel = rest[row * columns + column - 1];
-      *out++ = pixel == replaced ? replacement : pixel;
-    }
+  std::uint8_t* kept = room.data();
+  // The first position is always written; the rest of its row starts at raster offset step.
+  kept[0] = first == parameters.replaced_byte ? parameters.replacement_byte : first;
+  keep_substituted<step>(rest.data() + step - 1, kept_per_row - 1, kept + 1, parameters);
+  kept += kept_per_row;
+  for (std::size_t row = step; row < rows; row += step) {
+    keep_substituted<step>(rest.data() + row * columns - 1, kept_per_row, kept, parameters);
+    kept += kept_per_row;
   }
   advance(1, rows * columns - 1);
   advance(2, writes);
@@ -73,7 +85,9 @@ void convert_raster(const conversion_parameters& parameters, bool one_pass) {
     for (std::int16_t column = 1; column <= column_limit; ++column) {  // 113
       read_byte(1, pixel);
       check_step(114);
-      if (one_pass && row == 1 && column == 1 && convert_rest_in_one_pass(parameters, pixel)) {
+      if (one_pass && row == 1 && column == 1 &&
+          (parameters.odd_only ? convert_rest_in_one_pass<2>(parameters, pixel)
+                               : convert_rest_in_one_pass<1>(parameters, pixel))) {
         return;
       }
       if (pixel == parameters.replaced_byte) pixel = parameters.replacement_byte;  // 115
