@@ -2,4 +2,6 @@
 #include "batch.h"
 #include "conversion_parameters.h"
 
-int main(int argc, char** argv) { run_shrinker(argc, argv, parameters_160x120); }
+int main(int argc, char** argv) {
+  run_shrinker(argc, argv, parameters_160x120);
+}

@@ -22,8 +22,7 @@ open_file_entry* open_file_entry_for(int file_number) {
 
 /// Hands `length` bytes from `bytes` to the file at offset `at`. A pipe refuses positioned
 /// writes (ESPIPE) before it takes anything; it is written in order from then on.
-ssize_t write_at(open_file_entry& entry, const std::uint8_t* bytes, std::size_t length,
-                 off_t at) {
+ssize_t write_at(open_file_entry& entry, const std::uint8_t* bytes, std::size_t length, off_t at) {
   if (entry.positioned) {
     const ssize_t n = pwrite(entry.descriptor, bytes, length, at);
     if (n >= 0 || errno != ESPIPE) return n;
@@ -41,8 +40,8 @@ bool write_out(open_file_entry& entry) {
   const bool holds_writes = entry.write_end != start;
   bool written = true;
   for (std::size_t done = 0; holds_writes && done < length;) {
-    const ssize_t n = write_at(entry, start + done, length - done,
-                               entry.buffer_start + static_cast<off_t>(done));
+    const ssize_t n =
+        write_at(entry, start + done, length - done, entry.buffer_start + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       written = false;
