@@ -86,11 +86,11 @@ void open_binary(std::string_view path, int file_number) {
   const int descriptor = open(file_system_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) return raise_error(64);
   std::uint8_t* const start = buffer.get();
-  open_file_table[file_number] = {.descriptor = descriptor,
-                                  .buffer = std::move(buffer),
+  open_file_table[file_number] = {.buffer = std::move(buffer),
                                   .next = start,
                                   .read_end = start,
-                                  .write_end = start};
+                                  .write_end = start,
+                                  .descriptor = descriptor};
 }
 
 int read_byte_through_system(int file_number) {

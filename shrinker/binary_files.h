@@ -27,12 +27,12 @@ inline constexpr int max_file_number = 255;
 /// is not empty. A free number's entry has no descriptor and null pointers, so that the
 /// inline paths below find neither bytes nor room in it.
 struct open_file_entry {
-  int descriptor = -1;
   std::unique_ptr<std::uint8_t[]> buffer;
   off_t buffer_start = 0;
   std::uint8_t* next = nullptr;
   std::uint8_t* read_end = nullptr;
   std::uint8_t* write_end = nullptr;
+  int descriptor = -1;
   bool positioned = true;  // false for a pipe, which is written in order instead
 };
 

@@ -21,8 +21,8 @@ using test_support::read_file;
 using test_support::write_file;
 
 struct parameter_set {
-  const char* name;  // cppcheck-suppress unusedStructMember ; the test names use it
-  conversion_parameters parameters;
+  const char* name;                  // cppcheck-suppress unusedStructMember ; the test names use it
+  conversion_parameters parameters;  // cppcheck-suppress unusedStructMember
 };
 
 const parameter_set parameter_sets[] = {{"160x120", parameters_160x120},
