@@ -11,7 +11,7 @@ source "$here/common.sh"
 
 build=$(realpath "${1:-build/release}")
 sizes=(1000 10000)
-batch_runs=11 one_file_runs=400
+batch_runs=11 one_file_rounds=5 one_file_runs=80
 require_tools cc setsid hyperfine /usr/bin/time /usr/bin/python3
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "/usr/bin/python3 has no numpy"
 
@@ -67,6 +67,12 @@ measure() {
   calls[$name,$count]=$(count_calls "${run[@]}")
 }
 
+# Prints the median of the numbers given as words.
+median_of() {
+  printf '%s\n' "$@" | sort -g | awk '{ value[NR] = $1 }
+    END { print NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
 # True when a word holds a blank.
 any_blank() {
   local word
@@ -112,7 +118,7 @@ report() {
       'BEGIN { printf "  %-14s time x%.2f   memory x%.2f   calls per added file %.2f\n",
                name, t1 / t0, m1 / m0, (c1 - c0) / (n1 - n0) }'
   done
-  printf 'one-file run, median of %d: shrinker %.0f us, C reference %.0f us\n' "$one_file_runs" \
+  printf 'one-file run: shrinker %.0f us, C reference %.0f us\n' \
     "$(awk -v s="${one_file[shrinker]}" 'BEGIN { print s * 1e6 }')" \
     "$(awk -v s="${one_file[C reference]}" 'BEGIN { print s * 1e6 }')"
   awk -v tool="${wall[shrinker,$large]}" -v c="${wall[C reference,$large]}" \
@@ -128,7 +134,8 @@ report() {
       printf "NumPy script / shrinker at %d files: %.1f times slower\n", large, numpy / tool }'
 }
 
-echo "wall time: hyperfine median ($batch_runs runs a batch, $one_file_runs a one-file run)"
+echo "wall time: hyperfine median ($batch_runs runs a batch; a one-file run: median of" \
+  "$one_file_rounds alternating rounds of $one_file_runs)"
 counter="strace -f -c"
 [[ -z $perf ]] || counter="perf stat"
 echo "peak memory: /usr/bin/time; system calls: $counter"
@@ -154,8 +161,15 @@ for build_case in "160x120 120 160 255 37 1 4800" "70x90 90 70 9 83 0 6300"; do
     measure "C reference" "$count" "$work/reference" "${parameters[@]}"
     measure "NumPy script" "$count" /usr/bin/python3 "$here/reference.py" "${parameters[@]}"
   done
-  one_file[shrinker]=$(median_wall "$one_file_runs" "$program" "${inputs[0]}")
-  one_file[C reference]=$(median_wall "$one_file_runs" "$work/reference" "${parameters[@]}" \
-    "${inputs[0]}")
+  # The one-file runs alternate between the two in rounds, so that a change in the machine's
+  # load during the run weighs on both alike; each figure is the median of the rounds.
+  tool_rounds=() reference_rounds=()
+  for ((round = 0; round < one_file_rounds; ++round)); do
+    tool_rounds+=("$(median_wall "$one_file_runs" "$program" "${inputs[0]}")")
+    reference_rounds+=("$(median_wall "$one_file_runs" "$work/reference" "${parameters[@]}" \
+      "${inputs[0]}")")
+  done
+  one_file[shrinker]=$(median_of "${tool_rounds[@]}")
+  one_file[C reference]=$(median_of "${reference_rounds[@]}")
   report "shrinker-$variant" "$input_size" "$output_size"
 done

@@ -12,7 +12,6 @@
 // conversion of its own former content over its first bytes, its tail unchanged.
 #include "convert_image.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,9 +28,15 @@ static_assert(bytes_read(parameters_160x120) <= transfer_buffer_size &&
 static_assert(bytes_read(parameters_70x90) <= transfer_buffer_size &&
               bytes_written(parameters_70x90) <= transfer_buffer_size);
 
-/// The nearest whole number, a value halfway going to the even neighbour.
+/// The nearest whole number, a value halfway going to the even neighbour. Worked out here
+/// rather than by the maths library, so that the programs need not load it at start-up.
 std::int32_t nearest_whole(float bound) {
-  return static_cast<std::int32_t>(std::nearbyint(bound));
+  auto whole = static_cast<std::int32_t>(bound);  // toward zero
+  const float rest = bound - static_cast<float>(whole);
+  const bool odd = whole % 2 != 0;
+  if (rest > 0.5F || (rest == 0.5F && odd)) ++whole;
+  if (rest < -0.5F || (rest == -0.5F && odd)) --whole;
+  return whole;
 }
 
 /// Substitutes and keeps `count` bytes, every `step`-th one of `source` from its first on.
