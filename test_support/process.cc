@@ -56,6 +56,7 @@ int input_pipe(std::string_view text) {
 
 int drain_and_wait(pid_t pid, std::vector<output_sink> outputs) {
   std::vector<pollfd> fds;
+  fds.reserve(outputs.size());
   for (const output_sink& output : outputs) fds.push_back({output.fd, POLLIN, 0});
   size_t open_outputs = fds.size();
   while (open_outputs > 0) {
