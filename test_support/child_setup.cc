@@ -1,7 +1,9 @@
-// Pieces for starting a child process by hand.
+// Pieces for running a child process by hand.
 #include "child_setup.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +49,35 @@ int input_pipe(std::string_view text) {
   }
   close(ends[1]);
   return ends[0];
+}
+
+int drain_and_wait(pid_t pid, std::vector<output_sink> outputs) {
+  std::vector<pollfd> fds;
+  fds.reserve(outputs.size());
+  for (const output_sink& output : outputs) fds.push_back({output.fd, POLLIN, 0});
+  size_t open_outputs = fds.size();
+  while (open_outputs > 0) {
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        outputs[i].text->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_outputs;
+      }
+    }
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 }  // namespace test_support

@@ -1,6 +1,7 @@
 // A stand-in for a dialog program (installed under the name zenity, kdialog, ...) for tests.
-// Each start records its whole argument vector and what it inherited in FAKE_DIALOG_DIR,
-// then answers as the test scripted it there (see fake_dialog_script.h).
+// Each start records its whole argument vector and what it inherited (standard input, other
+// descriptors, signal settings) in FAKE_DIALOG_DIR, then answers as the test scripted it there
+// (see fake_dialog_script.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +40,32 @@ bool stdin_is_dev_null() {
          in.st_rdev == null.st_rdev;
 }
 
+// The value of one "Name:\tvalue" line of /proc/self/status, such as SigIgn.
+std::string status_field(const std::string& name) {
+  FILE* file = std::fopen("/proc/self/status", "r");
+  if (file == nullptr) return "?";
+  char line[256];
+  std::string value = "?";
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    const std::string text = line;
+    if (text.rfind(name + ":\t", 0) != 0) continue;
+    value = text.substr(name.size() + 2);
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+  }
+  std::fclose(file);
+  return value;
+}
+
+// The ignored signals without 32 and 33, which the C library keeps for itself: posix_spawn
+// leaves them ignored in the child, and every program's own C library sets them up anew.
+std::string ignored_signals() {
+  const std::string mask = status_field("SigIgn");
+  const unsigned long long reserved = (1ULL << 31) | (1ULL << 32);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", std::strtoull(mask.c_str(), nullptr, 16) & ~reserved);
+  return hex;
+}
+
 std::string read_whole(const std::string& path, bool& found) {
   std::string content;
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -74,7 +101,9 @@ int main(int argc, char** argv) {
   close(fd);
 
   const std::string info = std::string("stdin-devnull: ") + (stdin_is_dev_null() ? "yes" : "no") +
-                           "\nfds: " + inherited_descriptors() + "\n";
+                           "\nfds: " + inherited_descriptors() +
+                           "\nsignals ignored: " + ignored_signals() +
+                           "\nsignals blocked: " + status_field("SigBlk") + "\n";
   const int info_fd = open((dir + "/call-" + std::to_string(call) + ".info").c_str(),
                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (info_fd >= 0) {

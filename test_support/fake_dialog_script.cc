@@ -23,6 +23,10 @@ void install_fake_dialogs(const std::string& bin_dir, const std::vector<std::str
   }
 }
 
+std::string fake_dialog_path() {
+  return FAKE_DIALOG_PATH;
+}
+
 void script_answer(const std::string& record_dir, int call, int status, const std::string& out) {
   write_file(record_dir + "/answer-" + std::to_string(call), std::to_string(status) + '\n' + out,
              0666);

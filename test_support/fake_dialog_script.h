@@ -10,6 +10,9 @@ namespace test_support {
 /// each start records into the directory that FAKE_DIALOG_DIR names.
 void install_fake_dialogs(const std::string& bin_dir, const std::vector<std::string>& names);
 
+/// The fake dialog program in the build tree.
+std::string fake_dialog_path();
+
 /// Makes start number `call` (from 1) of the fake end with `status` after printing `out`.
 void script_answer(const std::string& record_dir, int call, int status,
                    const std::string& out = "");
@@ -20,7 +23,9 @@ void script_default_answer(const std::string& record_dir, int status, const std:
 /// The argument vectors of every start, in order; word 0 is the name it was started under.
 std::vector<std::vector<std::string>> dialog_calls(const std::string& record_dir);
 
-/// What start number `call` inherited: "stdin-devnull: yes|no\nfds: ...\n".
+/// What start number `call` inherited, a "name: value" line each: "stdin-devnull" (yes or
+/// no), "fds" (other open descriptors), "signals ignored" (but those the C library keeps
+/// for itself) and "signals blocked" (masks in hex, as /proc/self/status shows them).
 std::string dialog_call_info(const std::string& record_dir, int call);
 
 }  // namespace test_support

@@ -134,3 +134,38 @@ extern "C" char* tinyfd_openFileDialog(char const* aTitle, char const* aDefaultP
   file_answer_storage = *file_answer;
   return file_answer_storage.data();
 }
+
+void PrintTo(const recorded_dialog& call, std::ostream* out) {
+  *out << "{file_dialog " << call.file_dialog << ", title \"" << call.title << "\", text \""
+       << call.text << "\", type \"" << call.dialog_type << "\", icon \"" << call.icon
+       << "\", default_button " << call.default_button << ", default_path \"" << call.default_path
+       << "\", pattern_count " << call.pattern_count << ", patterns";
+  for (const std::string& pattern : call.patterns) *out << " \"" << pattern << "\"";
+  *out << ", end absent " << call.patterns_end_absent << ", description "
+       << (call.description ? "\"" + *call.description + "\"" : "absent") << ", allow_multiple "
+       << call.allow_multiple << "}";
+}
+
+recorded_dialog message_box_record(const std::string& title, const std::string& text,
+                                   const std::string& dialog_type, const std::string& icon,
+                                   int default_button) {
+  recorded_dialog call;
+  call.title = title;
+  call.text = text;
+  call.dialog_type = dialog_type;
+  call.icon = icon;
+  call.default_button = default_button;
+  return call;
+}
+
+recorded_dialog image_file_dialog_record() {
+  recorded_dialog call;
+  call.file_dialog = true;
+  call.title = "TAVROK SHRINKER - Select Image";
+  call.pattern_count = 4;
+  call.patterns = {"*.bin", "*.BIN", "*.img", "*.IMG"};
+  call.patterns_end_absent = true;
+  call.description = "Image Files";
+  call.allow_multiple = 1;
+  return call;
+}

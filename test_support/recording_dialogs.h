@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,20 @@ struct recorded_dialog {
   bool patterns_end_absent = false;        // file dialog: the entry after the last is absent
   std::optional<std::string> description;  // file dialog
   int allow_multiple = 0;                  // file dialog
+  bool operator==(const recorded_dialog&) const = default;
 };
+
+/// For test failures: every field by name.
+void PrintTo(const recorded_dialog& call, std::ostream* out);
+
+/// The record of a message box with these arguments.
+recorded_dialog message_box_record(const std::string& title, const std::string& text,
+                                   const std::string& dialog_type, const std::string& icon,
+                                   int default_button);
+
+/// The record of the tool's own file dialog: its title, an empty default path, the four image
+/// patterns, the description "Image Files" and several files allowed.
+recorded_dialog image_file_dialog_record();
 
 namespace recording {
 

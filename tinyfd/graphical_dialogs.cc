@@ -55,9 +55,29 @@ std::string_view kdialog_message_option(const message_request& request) {
   return "msgbox";
 }
 
+// kdialog shows a text that looks like markup as rich text. So every text is given as rich
+// text that shows it literally: markup characters as entities, and line feeds and runs of
+// blanks kept as they are by the paragraph's white-space style.
+std::string kdialog_literal_text(std::string_view text) {
+  std::string rich = R"(<html><p style="white-space:pre-wrap">)";
+  for (const char byte : text) {
+    if (byte == '&') {
+      rich.append("&amp;");
+    } else if (byte == '<') {
+      rich.append("&lt;");
+    } else if (byte == '>') {
+      rich.append("&gt;");
+    } else {
+      rich.push_back(byte);
+    }
+  }
+  rich.append("</p></html>");
+  return rich;
+}
+
 std::vector<std::string> kdialog_message(const std::string& path, const message_request& request) {
   return {path, option("title", request.title),
-          option(kdialog_message_option(request), request.text)};
+          option(kdialog_message_option(request), kdialog_literal_text(request.text))};
 }
 
 std::vector<std::string> zenity_open_file(const std::string& path,
@@ -66,7 +86,9 @@ std::vector<std::string> zenity_open_file(const std::string& path,
   if (!request.default_path.empty()) argv.push_back(option("filename", request.default_path));
   if (request.multiple) {
     argv.emplace_back("--multiple");
-    argv.emplace_back("--separator=|");
+    // A line feed: the one byte besides zero (which no argument can hold) that the paths
+    // zenity answers with are least likely to contain.
+    argv.emplace_back("--separator=\n");
   }
   if (!request.patterns.empty()) {
     const std::string patterns = joined(request.patterns, " ");
@@ -77,9 +99,9 @@ std::vector<std::string> zenity_open_file(const std::string& path,
   return argv;
 }
 
-// kdialog takes the filter as a positional word after the start directory, in its
-// "PATTERNS|DESCRIPTION" form. That word starts with the first pattern; should that begin
-// with "-" the filter is left out rather than risk it being read as an option.
+// kdialog takes the start folder and the filter as the two words after --getopenfilename.
+// They follow "--", so that neither is read as an option even when it begins with "-". The
+// filter has Qt's "DESCRIPTION (PATTERNS)" form, in which kdialog shows the description.
 std::vector<std::string> kdialog_open_file(const std::string& path,
                                            const open_file_request& request) {
   std::vector<std::string> argv{path, option("title", request.title)};
@@ -87,12 +109,14 @@ std::vector<std::string> kdialog_open_file(const std::string& path,
     argv.emplace_back("--multiple");
     argv.emplace_back("--separate-output");
   }
-  const std::string_view start = request.default_path.empty() ? "." : request.default_path;
-  argv.push_back(option("getopenfilename", start));
-  if (!request.patterns.empty() && request.patterns.front().front() != '-') {
-    std::string filter = joined(request.patterns, " ");
-    if (!request.description.empty()) filter.append("|").append(request.description);
-    argv.push_back(filter);
+  argv.emplace_back("--getopenfilename");
+  argv.emplace_back("--");
+  argv.emplace_back(request.default_path.empty() ? "." : request.default_path);
+  if (!request.patterns.empty()) {
+    const std::string patterns = joined(request.patterns, " ");
+    argv.push_back(request.description.empty()
+                       ? patterns
+                       : std::string(request.description) + " (" + patterns + ")");
   }
   return argv;
 }
@@ -121,13 +145,13 @@ int message_answer(const message_request& request, int exit_status) {
   return exit_status == 0 ? 1 : 0;
 }
 
-std::vector<std::string> chosen_paths(dialog_family family, const open_file_request& request,
+std::vector<std::string> chosen_paths(const open_file_request& request,
                                       const program_result& result) {
   const std::string_view answer = without_final_line_feed(result.out);
-  if (result.exit_status != 0 || answer.empty()) return {};
+  if (result.exit_status != 0 || result.out_cut || answer.empty()) return {};
   if (!request.multiple) return {std::string(answer)};
-  // zenity was told to separate with "|"; kdialog puts one path on each line.
-  return split_at(answer, family == dialog_family::zenity ? '|' : '\n');
+  // Both put one path on each line: zenity as told, kdialog with --separate-output.
+  return split_at(answer, '\n');
 }
 
 std::vector<std::string> split_at(std::string_view text, char separator) {

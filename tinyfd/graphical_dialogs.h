@@ -48,8 +48,9 @@ std::vector<std::string> open_file_command(const dialog_program& program,
 /// The box's answer from the program's exit status: 1 for OK and Yes, 0 for anything else.
 int message_answer(const message_request& request, int exit_status);
 
-/// The paths the program answered with, readable or not; none when it was cancelled.
-std::vector<std::string> chosen_paths(dialog_family family, const open_file_request& request,
+/// The paths the program answered with, one a line, readable or not; none when it was
+/// cancelled or its answer was cut.
+std::vector<std::string> chosen_paths(const open_file_request& request,
                                       const program_result& result);
 
 /// The pieces of `text` between the separators; one empty piece for empty text.

@@ -65,7 +65,8 @@ int unshown_message_answer(bool yes_no) {
 
 int show_message_box(const message_request& request) {
   if (const auto program = find_dialog_program()) {
-    const auto result = run_program(message_command(*program, request));
+    // Only the exit status counts; whatever the program prints is read and dropped.
+    const auto result = run_program(message_command(*program, request), 0);
     return result ? message_answer(request, result->exit_status)
                   : unshown_message_answer(request.yes_no);
   }
@@ -100,9 +101,9 @@ std::optional<std::string> readable_paths_joined(const std::vector<std::string>&
 
 std::optional<std::string> show_open_file_dialog(const open_file_request& request) {
   if (const auto program = find_dialog_program()) {
-    const auto result = run_program(open_file_command(*program, request));
+    const auto result = run_program(open_file_command(*program, request), answer_limit);
     if (!result) return std::nullopt;
-    return readable_paths_joined(chosen_paths(program->family, request, *result));
+    return readable_paths_joined(chosen_paths(request, *result));
   }
   if (const auto reply = ask_on_terminal(open_file_prompt(request.title, request.multiple))) {
     if (reply->empty()) return std::nullopt;

@@ -37,7 +37,7 @@ TEST_P(dialog_from_empty_command_line, opens_the_dialog_once_and_a_cancel_ends_s
   ASSERT_EQ(calls.size(), 1u) << "no box follows the cancelled dialog";
   EXPECT_EQ(calls[0], (std::vector<std::string>{
                           bin / "zenity", "--file-selection",
-                          "--title=TAVROK SHRINKER - Select Image", "--multiple", "--separator=|",
+                          "--title=TAVROK SHRINKER - Select Image", "--multiple", "--separator=\n",
                           "--file-filter=Image Files | *.bin *.BIN *.img *.IMG"}));
 }
 
@@ -58,7 +58,7 @@ TEST_F(file_list, every_file_chosen_in_the_dialog_is_converted) {
   const std::string second = in_work("second.img");
   write_file(first, patterned_bytes(19200));
   write_file(second, std::string(300, '\xff'));
-  answer(1, 0, first + "|" + second + "\n");
+  answer(1, 0, first + "\n" + second + "\n");
 
   const auto result = run_program({});
 
@@ -72,6 +72,23 @@ TEST_F(file_list, every_file_chosen_in_the_dialog_is_converted) {
   EXPECT_EQ(read_file(in_work("seconds2.BIN")), expected_160x120(std::string(300, '\xff')));
 }
 
+// The dialog hands the chosen name on whole; the walk then cuts it at its "|" like any list.
+TEST_F(file_list, a_bar_in_a_chosen_file_name_splits_it_in_the_walk) {
+  const std::string chosen = in_work("p|q.bin");
+  write_file(chosen, patterned_bytes(19200));
+  answer(1, 0, chosen + "\n");
+
+  const auto result = run_program({});
+
+  EXPECT_EQ(result.out, "\n\n");
+  const auto shown = boxes();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].kind, "--file-selection");
+  EXPECT_EQ(std::vector<box>(shown.begin() + 1, shown.end()),
+            (std::vector<box>{not_found_box(in_work("p")), not_found_box("q.bin"),
+                              completion_box(" 2 SHRUNK")}));
+}
+
 TEST_F(file_list, a_chosen_file_that_cannot_be_read_is_left_out) {
   SKIP_UNLESS_ROOT();
   use_private_copies();
@@ -81,7 +98,7 @@ TEST_F(file_list, a_chosen_file_that_cannot_be_read_is_left_out) {
   write_nobody_file(readable, patterned_bytes(19200));
   ASSERT_FALSE(nobody_can_read(locked));
   ASSERT_TRUE(nobody_can_read(readable));
-  answer(1, 0, locked + "|" + readable + "\n");
+  answer(1, 0, locked + "\n" + readable + "\n");
 
   const auto result = run_program_as_nobody({});
 

@@ -35,18 +35,10 @@ TEST(icon_word, lowers_only_the_letters_a_to_z) {
 
 TEST_F(dialogs, message_box_is_an_ok_box_with_default_button_1) {
   show_message("T", "X", "ERROR");
-  show_message("", "");
-  ASSERT_EQ(recording::calls().size(), 2u);
-  const recorded_dialog& first = recording::calls()[0];
-  EXPECT_EQ(first.title, "T");
-  EXPECT_EQ(first.text, "X");
-  EXPECT_EQ(first.dialog_type, "ok");
-  EXPECT_EQ(first.icon, "error");
-  EXPECT_EQ(first.default_button, 1);
-  const recorded_dialog& second = recording::calls()[1];
-  EXPECT_EQ(second.title, "");  // empty, not absent
-  EXPECT_EQ(second.text, "");
-  EXPECT_EQ(second.icon, "info");
+  show_message("", "");  // empty texts stay empty, not absent
+  EXPECT_EQ(recording::calls(),
+            (std::vector<recorded_dialog>{message_box_record("T", "X", "ok", "error", 1),
+                                          message_box_record("", "", "ok", "info", 1)}));
 }
 
 TEST_F(dialogs, file_dialog_receives_patterns_description_and_flag) {
@@ -54,15 +46,7 @@ TEST_F(dialogs, file_dialog_receives_patterns_description_and_flag) {
   EXPECT_EQ(choose_files("TAVROK SHRINKER - Select Image", "", "*.bin|*.BIN|*.img|*.IMG",
                          "Image Files", -1),
             "a.bin|b.bin");
-  const recorded_dialog& call = recording::calls().at(0);
-  EXPECT_TRUE(call.file_dialog);
-  EXPECT_EQ(call.title, "TAVROK SHRINKER - Select Image");
-  EXPECT_EQ(call.default_path, "");
-  EXPECT_EQ(call.pattern_count, 4);
-  EXPECT_EQ(call.patterns, (std::vector<std::string>{"*.bin", "*.BIN", "*.img", "*.IMG"}));
-  EXPECT_TRUE(call.patterns_end_absent);
-  EXPECT_EQ(call.description, "Image Files");
-  EXPECT_EQ(call.allow_multiple, 1);
+  EXPECT_EQ(recording::calls(), std::vector<recorded_dialog>{image_file_dialog_record()});
 }
 
 TEST_F(dialogs, file_dialog_flag_description_and_pattern_edge_cases) {

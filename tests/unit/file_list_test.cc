@@ -57,9 +57,7 @@ TEST(build_file_list, asks_the_dialog_when_the_arguments_give_nothing) {
     recording::set_file_dialog_answer("/x/a.bin|/y/b c.bin");
     start_with(words);
     EXPECT_EQ(build_file_list(), "/x/a.bin|/y/b c.bin");
-    ASSERT_EQ(recording::calls().size(), 1u);
-    EXPECT_TRUE(recording::calls()[0].file_dialog);
-    EXPECT_EQ(recording::calls()[0].title, "TAVROK SHRINKER - Select Image");
+    EXPECT_EQ(recording::calls(), std::vector<recorded_dialog>{image_file_dialog_record()});
   }
 }
 

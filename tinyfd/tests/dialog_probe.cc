@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "fake_dialog_script.h"
@@ -22,6 +23,13 @@ void make_directory(const std::string& path, mode_t mode) {
   if (mkdir(path.c_str(), mode) != 0 || chmod(path.c_str(), mode) != 0) {
     throw std::runtime_error("cannot create " + path);
   }
+}
+
+// A copy of `from` at `to` that every user may run; replaces what is at `to`.
+void copy_executable(const std::string& from, const std::string& to) {
+  std::filesystem::remove(to);
+  std::filesystem::copy_file(from, to);
+  std::filesystem::permissions(to, static_cast<std::filesystem::perms>(0755));
 }
 
 }  // namespace
@@ -53,8 +61,12 @@ std::string path_answer(const text& answer) {
   return answer ? "answer: [" + *answer + "]\n" : "answer: NULL\n";
 }
 
+std::string kdialog_literal(const std::string& escaped) {
+  return R"(<html><p style="white-space:pre-wrap">)" + escaped + "</p></html>";
+}
+
 dialog_setup::dialog_setup(const std::vector<std::string>& programs)
-    : bin(dir / "bin"), record(dir / "calls") {
+    : bin(dir / "bin"), record(dir / "calls"), programs_(programs) {
   make_directory(bin, 0755);
   make_directory(record, 0777);
   test_support::install_fake_dialogs(bin, programs);
@@ -74,8 +86,25 @@ std::vector<std::string> dialog_setup::session_env(const std::vector<std::string
   return env;
 }
 
-std::vector<std::vector<std::string>> dialog_setup::calls() const {
+call_list dialog_setup::calls() const {
   return test_support::dialog_calls(record);
+}
+
+test_support::run_result dialog_setup::run_probe_as_nobody(const std::vector<std::string>& call,
+                                                           const std::vector<std::string>& env,
+                                                           const std::string& cwd) const {
+  const std::string probe = dir / "probe";
+  copy_executable(probe_path(), probe);
+  for (const std::string& name : programs_) {
+    copy_executable(test_support::fake_dialog_path(), bin + "/" + name);
+  }
+  test_support::run_options options;
+  std::vector<std::string> argv{probe};
+  argv.insert(argv.end(), call.begin(), call.end());
+  options.argv = test_support::as_nobody(argv);
+  options.env = env;
+  options.cwd = cwd;
+  return test_support::run(options);
 }
 
 test_support::run_result run_probe(const std::vector<std::string>& call,
@@ -83,18 +112,6 @@ test_support::run_result run_probe(const std::vector<std::string>& call,
   test_support::run_options options;
   options.argv = {probe_path()};
   options.argv.insert(options.argv.end(), call.begin(), call.end());
-  options.env = env;
-  options.cwd = cwd;
-  return test_support::run(options);
-}
-
-test_support::run_result run_probe_as_nobody(const std::vector<std::string>& call,
-                                             const std::vector<std::string>& env,
-                                             const std::string& cwd) {
-  test_support::run_options options;
-  std::vector<std::string> argv{probe_path()};
-  argv.insert(argv.end(), call.begin(), call.end());
-  options.argv = test_support::as_nobody(argv);
   options.env = env;
   options.cwd = cwd;
   return test_support::run(options);

@@ -14,6 +14,9 @@ namespace tinyfd_tests {
 /// A text argument of an entry point; nullopt stands for NULL.
 using text = std::optional<std::string>;
 
+/// The argument vectors of the dialog programs started, in order.
+using call_list = std::vector<std::vector<std::string>>;
+
 /// The probe's command line for tinyfd_messageBox.
 std::vector<std::string> message_box_call(const text& title, const text& message, const text& type,
                                           const text& icon, int default_button = 1);
@@ -28,6 +31,16 @@ std::string int_answer(int answer);
 
 /// What the probe prints for a text answer; nullopt for NULL.
 std::string path_answer(const text& answer);
+
+/// The rich text in which kdialog shows a text literally, given that text with "&", "<" and
+/// ">" already written as entities.
+std::string kdialog_literal(const std::string& escaped);
+
+/// What the fake dialog records as inherited when the library started it as it should: /dev/null
+/// as standard input, no other descriptor, no signal ignored or blocked.
+inline constexpr const char* clean_start =
+    "stdin-devnull: yes\nfds: \nsignals ignored: 0000000000000000\n"
+    "signals blocked: 0000000000000000\n";
 
 /// A temporary directory with bin/ for dialog programs and calls/ for what they record,
 /// both usable by the user nobody.
@@ -46,18 +59,23 @@ struct dialog_setup {
   std::vector<std::string> session_env(const std::vector<std::string>& extra = {}) const;
 
   /// The argument vectors the fake programs were started with.
-  std::vector<std::vector<std::string>> calls() const;
+  call_list calls() const;
+
+  /// Runs the probe with `call` in `env` from `cwd` as the unprivileged user nobody. The
+  /// probe and the fake programs run as copies in the temporary directory, which nobody can
+  /// reach wherever the build tree is.
+  test_support::run_result run_probe_as_nobody(const std::vector<std::string>& call,
+                                               const std::vector<std::string>& env,
+                                               const std::string& cwd) const;
+
+ private:
+  std::vector<std::string> programs_;
 };
 
 /// Runs the probe with `call` in `env`, from the directory `cwd` (empty: the test's own).
 test_support::run_result run_probe(const std::vector<std::string>& call,
                                    const std::vector<std::string>& env,
                                    const std::string& cwd = "");
-
-/// Like run_probe, as the unprivileged user nobody.
-test_support::run_result run_probe_as_nobody(const std::vector<std::string>& call,
-                                             const std::vector<std::string>& env,
-                                             const std::string& cwd);
 
 /// The probe program's path.
 std::string probe_path();

@@ -20,6 +20,9 @@ using test_support::script_default_answer;
 // Shell syntax of every kind, a line feed, and bytes that are not ASCII.
 const std::string hostile =
     "\"$(touch pwned)\" `touch pwned`; touch pwned\n<in >out &bg \xC3\xA9\xFF";
+// The same with kdialog's markup characters as entities.
+const std::string hostile_escaped =
+    "\"$(touch pwned)\" `touch pwned`; touch pwned\n&lt;in &gt;out &amp;bg \xC3\xA9\xFF";
 // A title that looks like options.
 const std::string hostile_title = "--text=x -- --title " + hostile;
 // A file name holding all the same (but no "/").
@@ -54,13 +57,14 @@ TEST(dialog_isolation, hostile_texts_reach_the_program_byte_for_byte) {
       {"zenity",
        open_file_call(hostile_title, "/tmp/" + hostile, true, hostile, 1, {pattern}),
        {"--file-selection", "--title=" + hostile_title, "--filename=/tmp/" + hostile, "--multiple",
-        "--separator=|", "--file-filter=" + hostile + " | " + pattern}},
+        "--separator=\n", "--file-filter=" + hostile + " | " + pattern}},
       {"kdialog",
        message_box_call(hostile_title, hostile, "ok", "error"),
-       {"--title=" + hostile_title, "--error=" + hostile}},
+       {"--title=" + hostile_title, "--error=" + kdialog_literal(hostile_escaped)}},
       {"kdialog",
        open_file_call(hostile_title, "/tmp/" + hostile, false, hostile, 1, {pattern}),
-       {"--title=" + hostile_title, "--getopenfilename=/tmp/" + hostile, pattern + "|" + hostile}},
+       {"--title=" + hostile_title, "--getopenfilename", "--", "/tmp/" + hostile,
+        hostile + " (" + pattern + ")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.call.at(0));
@@ -70,9 +74,7 @@ TEST(dialog_isolation, hostile_texts_reach_the_program_byte_for_byte) {
     EXPECT_EQ(result.err, "");
     std::vector<std::string> expected{setup.bin + "/" + c.program};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-    const auto calls = setup.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], expected);
+    EXPECT_EQ(setup.calls(), call_list{expected});
     EXPECT_FALSE(pwned_anywhere(setup.dir.path()));
   }
 }
@@ -119,7 +121,42 @@ TEST(dialog_isolation, program_gets_dev_null_input_and_no_other_descriptors) {
     EXPECT_EQ(result.out, c.opens_file ? path_answer(chosen) : int_answer(1));
     EXPECT_EQ(result.err, "");
     ASSERT_EQ(setup.calls().size(), 1u);
-    EXPECT_EQ(test_support::dialog_call_info(setup.record, 1), "stdin-devnull: yes\nfds: \n");
+    EXPECT_EQ(test_support::dialog_call_info(setup.record, 1), clean_start);
+  }
+}
+
+// A parent may leave SIGCHLD ignored, which exec keeps; the program's answer must still count,
+// and the program must start with default signal handling and no blocked signals. The probe
+// also checks that SIGCHLD is ignored again afterwards.
+TEST(dialog_isolation, answers_count_whatever_signal_settings_the_caller_inherited) {
+  const struct {
+    const char* program;
+    std::vector<std::string> call;
+    const char* out;  // the fake's answer after status 0
+    bool opens_file;
+  } cases[] = {
+      {"zenity", message_box_call("T", "M", "yesno", "error"), "", false},
+      {"zenity", open_file_call("T", "", true, "", 0, {}), "a\nb\n", true},
+      {"kdialog", message_box_call("T", "M", "yesno", "error"), "", false},
+      {"kdialog", open_file_call("T", "", true, "", 0, {}), "a\nb\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.call.at(0));
+    const dialog_setup setup({c.program});
+    test_support::write_file(setup.dir / "a", "A");
+    test_support::write_file(setup.dir / "b", "B");
+    script_default_answer(setup.record, 0, c.out);
+    test_support::run_options options;
+    options.argv = {probe_path(), "--odd-signals"};
+    options.argv.insert(options.argv.end(), c.call.begin(), c.call.end());
+    options.env = setup.desktop_env();
+    options.cwd = setup.dir.path();
+    const auto result = test_support::run(options);
+    EXPECT_EQ(result.exit_status, 0) << "4: SIGCHLD was not ignored again afterwards";
+    EXPECT_EQ(result.out, c.opens_file ? path_answer("a|b") : int_answer(1));
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(setup.calls().size(), 1u);
+    EXPECT_EQ(test_support::dialog_call_info(setup.record, 1), clean_start);
   }
 }
 

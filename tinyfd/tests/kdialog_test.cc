@@ -18,10 +18,10 @@ TEST(kdialog_message, command_line_for_each_box_type_and_icon) {
     const char* icon;
     const char* box_option;
   } cases[] = {
-      {"ok", "info", "--msgbox=Text"},    {"ok", "warning", "--sorry=Text"},
-      {"ok", "error", "--error=Text"},    {"ok", "question", "--msgbox=Text"},
-      {"ok", "", "--msgbox=Text"},        {"yesno", "question", "--yesno=Text"},
-      {"yesno", "error", "--yesno=Text"},
+      {"ok", "info", "--msgbox="},    {"ok", "warning", "--sorry="},
+      {"ok", "error", "--error="},    {"ok", "question", "--msgbox="},
+      {"ok", "", "--msgbox="},        {"yesno", "question", "--yesno="},
+      {"yesno", "error", "--yesno="},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.icon);
@@ -29,10 +29,29 @@ TEST(kdialog_message, command_line_for_each_box_type_and_icon) {
     const auto result =
         run_probe(message_box_call("Title", "Text", c.type, c.icon), setup.desktop_env());
     EXPECT_EQ(result.err, "");
-    const auto calls = setup.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0],
-              (std::vector<std::string>{setup.bin + "/kdialog", "--title=Title", c.box_option}));
+    EXPECT_EQ(setup.calls(), (call_list{{setup.bin + "/kdialog", "--title=Title",
+                                         c.box_option + kdialog_literal("Text")}}));
+  }
+}
+
+// kdialog would take markup in a text as rich text; it must show every byte as it is.
+TEST(kdialog_message, texts_are_shown_literally) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"x<b>y</b>z.bin NOT FOUND!", "x&lt;b&gt;y&lt;/b&gt;z.bin NOT FOUND!"},
+      {"&amp; & &lt;", "&amp;amp; &amp; &amp;lt;"},
+      {"  two blanks\nnext line\n   indented", "  two blanks\nnext line\n   indented"},
+      {"<html>", "&lt;html&gt;"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const dialog_setup setup({"kdialog"});
+    run_probe(message_box_call("T", c.text, "yesno", "error"), setup.desktop_env());
+    EXPECT_EQ(setup.calls(), (call_list{{setup.bin + "/kdialog", "--title=T",
+                                         "--yesno=" + kdialog_literal(c.escaped)}}));
   }
 }
 
@@ -52,38 +71,30 @@ TEST(kdialog_message, answer_follows_exit_status) {
   }
 }
 
+// The start folder and the filter are the words after "--getopenfilename --".
 TEST(kdialog_open_file, command_line) {
+  const std::vector<std::string> multiple{"--multiple", "--separate-output"};
+  const std::vector<text> png_jpg{"*.png", "*.jpg"};
+  // clang-format off
   const struct {
     const char* name;
     text default_path;
     bool multiple;
     text description;
     std::vector<text> patterns;
-    std::vector<std::string> expected_options;  // after --title=Pick
+    std::vector<std::string> before;  // between --title=Pick and --getopenfilename
+    std::vector<std::string> after;   // after --getopenfilename --
   } cases[] = {
-      {"plain starts in the current directory", "", false, "", {}, {"--getopenfilename=."}},
-      {"NULL default", std::nullopt, false, "", {}, {"--getopenfilename=."}},
-      {"default path", "/srv/a.png", false, "", {}, {"--getopenfilename=/srv/a.png"}},
-      {"multiple", "", true, "", {}, {"--multiple", "--separate-output", "--getopenfilename=."}},
-      {"patterns with description",
-       "",
-       false,
-       "Images",
-       {"*.png", "*.jpg"},
-       {"--getopenfilename=.", "*.png *.jpg|Images"}},
-      {"patterns without description",
-       "",
-       false,
-       std::nullopt,
-       {"*.png", "*.jpg"},
-       {"--getopenfilename=.", "*.png *.jpg"}},
-      {"filter that would look like an option is left out",
-       "",
-       false,
-       "Odd",
-       {"-x*", "*.png"},
-       {"--getopenfilename=."}},
+      {"plain starts in the current directory", "", false, "", {}, {}, {"."}},
+      {"NULL default", std::nullopt, false, "", {}, {}, {"."}},
+      {"default path", "/srv/a.png", false, "", {}, {}, {"/srv/a.png"}},
+      {"multiple", "", true, "", {}, multiple, {"."}},
+      {"patterns with description", "", false, "Images", png_jpg, {}, {".", "Images (*.png *.jpg)"}},
+      {"patterns without description", "", false, std::nullopt, png_jpg, {}, {".", "*.png *.jpg"}},
+      {"a filter that looks like an option", "", false, std::nullopt, {"-x*", "*.png"}, {}, {".", "-x* *.png"}},
+      {"a start folder that looks like an option", "-d/", false, "", {}, {}, {"-d/"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const dialog_setup setup({"kdialog"});
@@ -93,10 +104,10 @@ TEST(kdialog_open_file, command_line) {
         setup.desktop_env());
     EXPECT_EQ(result.err, "");
     std::vector<std::string> expected{setup.bin + "/kdialog", "--title=Pick"};
-    expected.insert(expected.end(), c.expected_options.begin(), c.expected_options.end());
-    const auto calls = setup.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], expected);
+    expected.insert(expected.end(), c.before.begin(), c.before.end());
+    expected.insert(expected.end(), {"--getopenfilename", "--"});
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(setup.calls(), call_list{expected});
   }
 }
 
@@ -111,6 +122,7 @@ TEST(kdialog_open_file, answer_lines_are_joined_with_bars) {
   } cases[] = {
       {"single", false, 0, "a\n", "a"},
       {"multiple", true, 0, "a\nb\n", "a|b"},
+      {"a bar inside a name", true, 0, "p|q\nb\n", "p|q|b"},
       {"missing path left out", true, 0, "a\nmissing\nb\n", "a|b"},
       {"only path missing", true, 0, "missing\n", std::nullopt},
       {"cancelled", true, 1, "", std::nullopt},
@@ -121,6 +133,7 @@ TEST(kdialog_open_file, answer_lines_are_joined_with_bars) {
     const dialog_setup setup({"kdialog"});
     write_file(setup.dir / "a", "A");
     write_file(setup.dir / "b", "B");
+    write_file(setup.dir / "p|q", "PQ");
     script_default_answer(setup.record, c.status, c.out);
     const auto result = run_probe(open_file_call("Pick", "", c.multiple, "", 0, {}),
                                   setup.desktop_env(), setup.dir.path());

@@ -1,13 +1,17 @@
 // Calls one entry point of the dialog library with arguments from its own command line and
 // prints the answer, so that tests can run the library in an environment of their choosing.
 //
-//   tinyfd_probe [--leak-fd] message TITLE TEXT TYPE ICON DEFAULT_BUTTON
-//   tinyfd_probe [--leak-fd] open TITLE DEFAULT MULTIPLE DESCRIPTION COUNT [PATTERN...]
+//   tinyfd_probe [--leak-fd] [--odd-signals] message TITLE TEXT TYPE ICON DEFAULT_BUTTON
+//   tinyfd_probe [--leak-fd] [--odd-signals] open TITLE DEFAULT MULTIPLE DESCRIPTION COUNT
+//                [PATTERN...]
 //
 // A text word is "null" for NULL, or ":" followed by the text. With no PATTERN words the
 // pattern array is NULL. --leak-fd first opens a descriptor without close-on-exec.
-// Prints "answer: N", "answer: NULL" or "answer: [TEXT]" and a line feed.
+// --odd-signals first ignores SIGCHLD, SIGPIPE and SIGINT and blocks SIGTERM and SIGUSR1, as
+// a parent may leave them, and afterwards checks that SIGCHLD is still ignored (status 4 if
+// not). Prints "answer: N", "answer: NULL" or "answer: [TEXT]" and a line feed.
 #include <fcntl.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +69,26 @@ int show_open_file(char** words, int count) {
   return 0;
 }
 
+bool set_odd_signals() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  sigaddset(&blocked, SIGUSR1);
+  return signal(SIGCHLD, SIG_IGN) != SIG_ERR && signal(SIGPIPE, SIG_IGN) != SIG_ERR &&
+         signal(SIGINT, SIG_IGN) != SIG_ERR && sigprocmask(SIG_BLOCK, &blocked, nullptr) == 0;
+}
+
+bool sigchld_ignored() {
+  struct sigaction current {};
+  return sigaction(SIGCHLD, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+int call_entry_point(const char* name, char** words, int count) {
+  if (std::strcmp(name, "message") == 0 && count == 5) return show_message(words);
+  if (std::strcmp(name, "open") == 0 && count >= 5) return show_open_file(words, count);
+  return usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,10 +98,13 @@ int main(int argc, char** argv) {
     if (open("/dev/null", O_RDONLY) < 0) return 3;
     ++first;
   }
+  const bool odd_signals = first < argc && std::strcmp(argv[first], "--odd-signals") == 0;
+  if (odd_signals) {
+    if (!set_odd_signals()) return 3;
+    ++first;
+  }
   if (first >= argc) return usage();
-  char** words = argv + first + 1;
-  const int count = argc - first - 1;
-  if (std::strcmp(argv[first], "message") == 0 && count == 5) return show_message(words);
-  if (std::strcmp(argv[first], "open") == 0 && count >= 5) return show_open_file(words, count);
-  return usage();
+  const int status = call_entry_point(argv[first], argv + first + 1, argc - first - 1);
+  if (odd_signals && !sigchld_ignored()) return 4;
+  return status;
 }

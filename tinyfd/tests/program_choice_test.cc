@@ -34,52 +34,26 @@ std::string with_bin(std::string entry, const std::string& bin) {
 // could be shown (nothing runs a terminal here).
 TEST(dialog_program_choice, follows_display_session_and_path) {
   const std::vector<std::string> display{"PATH={bin}", "DISPLAY=:99"};
+  const std::vector<std::string> kde{"PATH={bin}", "DISPLAY=:99", "KDE_FULL_SESSION=true"};
+  const std::vector<std::string> all{"zenity", "qarma", "matedialog", "kdialog"};
+  // clang-format off
   const choice_case cases[] = {
-      {"zenity first", {"zenity", "qarma", "matedialog", "kdialog"}, {}, {}, display, "zenity"},
+      {"zenity first", all, {}, {}, display, "zenity"},
       {"qarma without zenity", {"qarma", "matedialog", "kdialog"}, {}, {}, display, "qarma"},
       {"matedialog without qarma", {"matedialog", "kdialog"}, {}, {}, display, "matedialog"},
       {"kdialog when nothing like zenity", {"kdialog"}, {}, {}, display, "kdialog"},
-      {"kdialog first in a KDE session",
-       {"zenity", "kdialog"},
-       {},
-       {},
-       {"PATH={bin}", "DISPLAY=:99", "KDE_FULL_SESSION=true"},
-       "kdialog"},
-      {"KDE session without kdialog",
-       {"zenity"},
-       {},
-       {},
-       {"PATH={bin}", "DISPLAY=:99", "KDE_FULL_SESSION=true"},
-       "zenity"},
-      {"KDE_FULL_SESSION must be true",
-       {"zenity", "kdialog"},
-       {},
-       {},
-       {"PATH={bin}", "DISPLAY=:99", "KDE_FULL_SESSION=yes"},
-       "zenity"},
-      {"Wayland display alone",
-       {"zenity"},
-       {},
-       {},
-       {"PATH={bin}", "WAYLAND_DISPLAY=wayland-0"},
-       "zenity"},
-      {"empty displays are none",
-       {"zenity"},
-       {},
-       {},
-       {"PATH={bin}", "DISPLAY=", "WAYLAND_DISPLAY="},
-       ""},
+      {"kdialog first in a KDE session", {"zenity", "kdialog"}, {}, {}, kde, "kdialog"},
+      {"KDE session without kdialog", {"zenity"}, {}, {}, kde, "zenity"},
+      {"KDE_FULL_SESSION must be true", {"zenity", "kdialog"}, {}, {}, {"PATH={bin}", "DISPLAY=:99", "KDE_FULL_SESSION=yes"}, "zenity"},
+      {"Wayland display alone", {"zenity"}, {}, {}, {"PATH={bin}", "WAYLAND_DISPLAY=wayland-0"}, "zenity"},
+      {"empty displays are none", {"zenity"}, {}, {}, {"PATH={bin}", "DISPLAY=", "WAYLAND_DISPLAY="}, ""},
       {"no display", {"zenity", "kdialog"}, {}, {}, {"PATH={bin}"}, ""},
       {"display without any program", {}, {}, {}, display, ""},
       {"zenity without execute permission skipped", {"qarma"}, {"zenity"}, {}, display, "qarma"},
       {"directory called zenity skipped", {"qarma"}, {}, {"zenity"}, display, "qarma"},
-      {"later PATH entries searched",
-       {"zenity"},
-       {},
-       {},
-       {"PATH=/nonexistent::{bin}", "DISPLAY=:99"},
-       "zenity"},
+      {"later PATH entries searched", {"zenity"}, {}, {}, {"PATH=/nonexistent::{bin}", "DISPLAY=:99"}, "zenity"},
   };
+  // clang-format on
   for (const choice_case& c : cases) {
     SCOPED_TRACE(c.name);
     const dialog_setup setup(c.programs);

@@ -2,7 +2,6 @@
 // terminal, while its standard input, output and error are pipes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -24,14 +23,6 @@ struct terminal_run {
   std::string err;
   int exit_status = -1;
 };
-
-// Reads what is there; false once the other end is gone (EIO for a terminal master).
-bool read_some(int fd, std::string& sink) {
-  char buffer[4096];
-  const ssize_t n = read(fd, buffer, sizeof buffer);
-  if (n > 0) sink.append(buffer, static_cast<size_t>(n));
-  return n > 0 || (n < 0 && errno == EINTR);
-}
 
 // Runs the probe with `call` on a fresh terminal on which `typed` has been typed. Its standard
 // input is a pipe holding `stdin_text`, which the library must not read.
@@ -83,26 +74,8 @@ terminal_run run_on_terminal(const std::vector<std::string>& call,
   if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
     throw std::runtime_error("cannot type");
   }
-  pollfd fds[3] = {{master, POLLIN, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[3] = {&run.screen, &run.out, &run.err};
-  int open_ends = 3;
-  while (open_ends > 0) {
-    if (poll(fds, 3, -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error("poll failed");
-    }
-    for (int i = 0; i < 3; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      if (!read_some(fds[i].fd, *sinks[i])) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_ends;
-      }
-    }
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = test_support::drain_and_wait(
+      pid, {{master, &run.screen}, {out[0], &run.out}, {err[0], &run.err}});
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

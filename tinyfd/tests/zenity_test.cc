@@ -25,6 +25,7 @@ struct message_case {
 };
 
 TEST(zenity_message, command_line_for_each_box_type_and_icon) {
+  // clang-format off
   const message_case cases[] = {
       {"ok info", "ok", "info", 1, false, "--info", "dialog-information"},
       {"ok warning", "ok", "warning", 1, false, "--warning", "dialog-warning"},
@@ -39,6 +40,7 @@ TEST(zenity_message, command_line_for_each_box_type_and_icon) {
       {"yesno error", "yesno", "error", 1, false, "--question", "dialog-error"},
       {"yesno with No focused", "yesno", "warning", 0, true, "--question", "dialog-warning"},
   };
+  // clang-format on
   for (const message_case& c : cases) {
     SCOPED_TRACE(c.name);
     const dialog_setup setup({"zenity"});
@@ -49,20 +51,15 @@ TEST(zenity_message, command_line_for_each_box_type_and_icon) {
         setup.bin + "/zenity", c.mode,        "--title=Title",
         "--text=Text",         "--no-markup", std::string("--icon-name=") + c.icon_name};
     if (c.default_cancel) expected.emplace_back("--default-cancel");
-    const auto calls = setup.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], expected);
+    EXPECT_EQ(setup.calls(), call_list{expected});
   }
 }
 
 TEST(zenity_message, null_texts_are_passed_as_empty) {
   const dialog_setup setup({"zenity"});
   run_probe(message_box_call(std::nullopt, std::nullopt, "ok", "info"), setup.desktop_env());
-  const auto calls = setup.calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (std::vector<std::string>{setup.bin + "/zenity", "--info",
-                                                "--title=", "--text=", "--no-markup",
-                                                "--icon-name=dialog-information"}));
+  EXPECT_EQ(setup.calls(), (call_list{{setup.bin + "/zenity", "--info", "--title=", "--text=",
+                                       "--no-markup", "--icon-name=dialog-information"}}));
 }
 
 TEST(zenity_message, answer_follows_exit_status) {
@@ -94,52 +91,26 @@ struct file_command_case {
 };
 
 TEST(zenity_open_file, command_line) {
+  const std::string many = "--multiple";
+  const std::string by_lines = "--separator=\n";
+  const std::vector<text> png_jpg{"*.png", "*.jpg"};
+  // clang-format off
   const file_command_case cases[] = {
       {"plain", "", false, 0, std::nullopt, {}, {}},
       {"NULL default", std::nullopt, false, 0, std::nullopt, {}, {}},
       {"default path", "/srv/pictures/", false, 0, std::nullopt, {}, {"--filename=/srv/pictures/"}},
-      {"multiple", "", true, 0, std::nullopt, {}, {"--multiple", "--separator=|"}},
-      {"patterns with description",
-       "",
-       false,
-       2,
-       "Images",
-       {"*.png", "*.jpg"},
-       {"--file-filter=Images | *.png *.jpg"}},
-      {"patterns, NULL description",
-       "",
-       false,
-       2,
-       std::nullopt,
-       {"*.png", "*.jpg"},
-       {"--file-filter=*.png *.jpg | *.png *.jpg"}},
+      {"multiple, a path a line", "", true, 0, std::nullopt, {}, {many, by_lines}},
+      {"patterns with description", "", false, 2, "Images", png_jpg, {"--file-filter=Images | *.png *.jpg"}},
+      {"patterns, NULL description", "", false, 2, std::nullopt, png_jpg, {"--file-filter=*.png *.jpg | *.png *.jpg"}},
       {"patterns, empty description", "", false, 1, "", {"*.png"}, {"--file-filter=*.png | *.png"}},
-      {"NULL and empty patterns skipped",
-       "",
-       false,
-       4,
-       "Images",
-       {"*.png", std::nullopt, "", "*.jpg"},
-       {"--file-filter=Images | *.png *.jpg"}},
-      {"only the first count patterns are read",
-       "",
-       false,
-       1,
-       "Images",
-       {"*.png", "*.jpg"},
-       {"--file-filter=Images | *.png"}},
+      {"NULL and empty patterns skipped", "", false, 4, "Images", {"*.png", std::nullopt, "", "*.jpg"}, {"--file-filter=Images | *.png *.jpg"}},
+      {"only the first count patterns are read", "", false, 1, "Images", png_jpg, {"--file-filter=Images | *.png"}},
       {"count 0 means no filter", "", false, 0, "Images", {"*.png"}, {}},
       {"negative count means no filter", "", false, -1, "Images", {"*.png"}, {}},
       {"NULL pattern array means no filter", "", false, 2, "Images", {}, {}},
-      {"everything",
-       "/srv/a.png",
-       true,
-       2,
-       "Pictures",
-       {"*.png", "*.gif"},
-       {"--filename=/srv/a.png", "--multiple", "--separator=|",
-        "--file-filter=Pictures | *.png *.gif"}},
+      {"everything", "/srv/a.png", true, 2, "Pictures", {"*.png", "*.gif"}, {"--filename=/srv/a.png", many, by_lines, "--file-filter=Pictures | *.png *.gif"}},
   };
+  // clang-format on
   for (const file_command_case& c : cases) {
     SCOPED_TRACE(c.name);
     const dialog_setup setup({"zenity"});
@@ -149,13 +120,12 @@ TEST(zenity_open_file, command_line) {
     EXPECT_EQ(result.err, "");
     std::vector<std::string> expected{setup.bin + "/zenity", "--file-selection", "--title=Pick"};
     expected.insert(expected.end(), c.expected_options.begin(), c.expected_options.end());
-    const auto calls = setup.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], expected);
+    EXPECT_EQ(setup.calls(), call_list{expected});
   }
 }
 
-// The answers name files relative to the probe's working directory, which holds "a" and "b".
+// The answers name files relative to the probe's working directory, which holds "a", "b" and
+// "p|q": a "|" in a chosen name reaches the answer unmarked.
 TEST(zenity_open_file, answer_is_the_readable_paths_joined_with_bars) {
   const struct {
     const char* name;
@@ -167,12 +137,15 @@ TEST(zenity_open_file, answer_is_the_readable_paths_joined_with_bars) {
       {"single", false, 0, "a\n", "a"},
       {"no final line feed", false, 0, "a", "a"},
       {"only one final line feed is stripped", false, 0, "a\n\n", std::nullopt},
-      {"single answer is not split", false, 0, "a|b\n", std::nullopt},
-      {"multiple", true, 0, "a|b\n", "a|b"},
-      {"missing path left out", true, 0, "a|missing|b\n", "a|b"},
-      {"empty pieces left out", true, 0, "a||b|\n", "a|b"},
+      {"single answer is not split", false, 0, "a\nb\n", std::nullopt},
+      {"multiple", true, 0, "a\nb\n", "a|b"},
+      {"a bar inside a name", true, 0, "a\np|q\n", "a|p|q"},
+      {"the only name holds a bar", false, 0, "p|q\n", "p|q"},
+      {"a bar separates nothing", true, 0, "a|b\n", std::nullopt},
+      {"missing path left out", true, 0, "a\nmissing\nb\n", "a|b"},
+      {"empty pieces left out", true, 0, "a\n\nb\n\n", "a|b"},
       {"only path missing", true, 0, "missing\n", std::nullopt},
-      {"cancelled", true, 1, "a|b\n", std::nullopt},
+      {"cancelled", true, 1, "a\nb\n", std::nullopt},
       {"failed", false, 5, "a\n", std::nullopt},
       {"empty output", false, 0, "", std::nullopt},
       {"only a line feed", true, 0, "\n", std::nullopt},
@@ -182,6 +155,7 @@ TEST(zenity_open_file, answer_is_the_readable_paths_joined_with_bars) {
     const dialog_setup setup({"zenity"});
     write_file(setup.dir / "a", "A");
     write_file(setup.dir / "b", "B");
+    write_file(setup.dir / "p|q", "PQ");
     script_default_answer(setup.record, c.status, c.out);
     const auto result = run_probe(open_file_call("Pick", "", c.multiple, "", 0, {}),
                                   setup.desktop_env(), setup.dir.path());
@@ -201,19 +175,20 @@ TEST(zenity_open_file, unreadable_paths_are_left_out) {
     const char* out;
     text answer;
   } cases[] = {
-      {0644, true, "a|b\n", "a|b"},      {0000, true, "a|b\n", "a"},
+      {0644, true, "a\nb\n", "a|b"},     {0000, true, "a\nb\n", "a"},
       {0644, false, "b\n", "b"},         {0000, false, "b\n", std::nullopt},
       {0000, true, "b\n", std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode_of_b) + " answer " + c.out);
+    SCOPED_TRACE("mode " + std::to_string(c.mode_of_b) + " answer " +
+                 testing::PrintToString(c.out));
     const dialog_setup setup({"zenity"});
     write_file(setup.dir / "a", "A", 0644);
     write_file(setup.dir / "b", "B", 0644);
     ASSERT_EQ(chmod((setup.dir / "b").c_str(), c.mode_of_b), 0);
     script_default_answer(setup.record, 0, c.out);
-    const auto result = run_probe_as_nobody(open_file_call("Pick", "", c.multiple, "", 0, {}),
-                                            setup.desktop_env(), setup.dir.path());
+    const auto result = setup.run_probe_as_nobody(open_file_call("Pick", "", c.multiple, "", 0, {}),
+                                                  setup.desktop_env(), setup.dir.path());
     EXPECT_EQ(result.out, path_answer(c.answer));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(setup.calls().size(), 1u);
