@@ -16,6 +16,9 @@ void write_file(const std::string& path, const std::string& bytes, mode_t mode =
 
 bool file_exists(const std::string& path);
 
+/// A copy of `from` at `to` that every user may run; replaces what is at `to`.
+void copy_executable(const std::string& from, const std::string& to);
+
 /// `size` bytes in which byte i is (i * 7 + 3) mod 256: every value occurs, so a mix-up of
 /// offsets shows.
 std::string patterned_bytes(size_t size);

@@ -30,13 +30,6 @@ box box_of(const std::vector<std::string>& words) {
           option_value(words, "--text="), option_value(words, "--icon-name=")};
 }
 
-/// Copies `from` to `to` as an executable that every user may run.
-void copy_executable(const std::string& from, const std::string& to) {
-  std::filesystem::remove(to);
-  std::filesystem::copy_file(from, to);
-  std::filesystem::permissions(to, static_cast<std::filesystem::perms>(0755));
-}
-
 bool succeeds_as_nobody(const std::vector<std::string>& argv) {
   test_support::run_options options;
   options.argv = test_support::as_nobody(argv);
@@ -136,9 +129,9 @@ test_support::run_result program_run::run_with(test_support::run_options options
 
 void program_run::use_private_copies() {
   const std::string copy = exe / std::filesystem::path(program).filename().string();
-  copy_executable(program, copy);
+  test_support::copy_executable(program, copy);
   program = copy;
-  copy_executable(FAKE_DIALOG_PATH, bin / "zenity");
+  test_support::copy_executable(FAKE_DIALOG_PATH, bin / "zenity");
 }
 
 void program_run::answer(int call, int status, const std::string& out) const {

@@ -3,10 +3,10 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "fake_dialog_script.h"
+#include "files.h"
 
 #ifndef TINYFD_PROBE_PATH
 #error "TINYFD_PROBE_PATH must name the probe program"
@@ -23,13 +23,6 @@ void make_directory(const std::string& path, mode_t mode) {
   if (mkdir(path.c_str(), mode) != 0 || chmod(path.c_str(), mode) != 0) {
     throw std::runtime_error("cannot create " + path);
   }
-}
-
-// A copy of `from` at `to` that every user may run; replaces what is at `to`.
-void copy_executable(const std::string& from, const std::string& to) {
-  std::filesystem::remove(to);
-  std::filesystem::copy_file(from, to);
-  std::filesystem::permissions(to, static_cast<std::filesystem::perms>(0755));
 }
 
 }  // namespace
@@ -94,9 +87,9 @@ test_support::run_result dialog_setup::run_probe_as_nobody(const std::vector<std
                                                            const std::vector<std::string>& env,
                                                            const std::string& cwd) const {
   const std::string probe = dir / "probe";
-  copy_executable(probe_path(), probe);
+  test_support::copy_executable(probe_path(), probe);
   for (const std::string& name : programs_) {
-    copy_executable(test_support::fake_dialog_path(), bin + "/" + name);
+    test_support::copy_executable(test_support::fake_dialog_path(), bin + "/" + name);
   }
   test_support::run_options options;
   std::vector<std::string> argv{probe};
