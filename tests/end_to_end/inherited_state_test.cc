@@ -19,7 +19,15 @@
 namespace end_to_end {
 namespace {
 
-using inherited = program_run;
+/// What `c`'s program makes of `input`.
+std::string expected_output(const program_case& c, const std::string& input) {
+  return c.output_size == 4800 ? expected_160x120(input) : expected_70x90(input);
+}
+
+class inherited : public program_run, public testing::WithParamInterface<program_case> {
+ protected:
+  void SetUp() override { program = GetParam().program; }
+};
 
 struct closed_descriptors_case {
   const char* name;         // cppcheck-suppress unusedStructMember ; the test names use it
@@ -45,9 +53,7 @@ TEST_P(closed_descriptors, leave_the_input_unchanged_and_the_output_right) {
   run_with(options);
 
   EXPECT_EQ(read_file(in_work("photo.bin")), input);
-  const std::string expected =
-      c.output_size == 4800 ? expected_160x120(input) : expected_70x90(input);
-  EXPECT_EQ(read_file(in_work("photos2.BIN")), expected);
+  EXPECT_EQ(read_file(in_work("photos2.BIN")), expected_output(c, input));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("photo.bin SHRUNKEN")});
 }
 
@@ -64,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(programs, closed_descriptors,
                            return name.append("_").append(std::get<1>(info.param).name);
                          });
 
-TEST_F(inherited, a_closed_output_pipe_drops_the_console_lines_and_the_batch_goes_on) {
+TEST_P(inherited, a_closed_output_pipe_drops_the_console_lines_and_the_batch_goes_on) {
   for (const char* input : {"f1.bin", "f2.bin", "f3.bin"}) {
     write_file(in_work(input), patterned_bytes(19200));
   }
@@ -82,7 +88,8 @@ TEST_F(inherited, a_closed_output_pipe_drops_the_console_lines_and_the_batch_goe
 
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(" 3 SHRUNK")});
   for (const char* output : {"f1s2.BIN", "f2s2.BIN", "f3s2.BIN"}) {
-    EXPECT_EQ(read_file(in_work(output)), expected_160x120(patterned_bytes(19200))) << output;
+    EXPECT_EQ(read_file(in_work(output)), expected_output(GetParam(), patterned_bytes(19200)))
+        << output;
   }
 }
 
@@ -175,7 +182,7 @@ class deep_directory {
   int deepest_ = -1;
 };
 
-TEST_F(inherited, a_start_directory_longer_than_path_max_is_entered_again) {
+TEST_P(inherited, a_start_directory_longer_than_path_max_is_entered_again) {
   const deep_directory deep(work.path());
   ASSERT_GT(deep.path().size(), 2U * PATH_MAX);
   deep.write("xy.bin", patterned_bytes(19200));
@@ -191,13 +198,13 @@ TEST_F(inherited, a_start_directory_longer_than_path_max_is_entered_again) {
 
   EXPECT_EQ(result.out, conversion_lines("xys2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("xy.bin SHRUNKEN")});
-  EXPECT_EQ(deep.read("xys2.BIN"), expected_160x120(patterned_bytes(19200)));
+  EXPECT_EQ(deep.read("xys2.BIN"), expected_output(GetParam(), patterned_bytes(19200)));
 }
 
 // Under every address-space limit, from one too low to start the program at all to one that
 // lets it finish, a run either never starts (the loader gives up with status 127) or ends
 // with status 0 and nothing on standard error, with or without the "Critical Error #" box.
-TEST_F(inherited, every_address_space_limit_ends_the_run_with_status_0_or_prevents_its_start) {
+TEST_P(inherited, every_address_space_limit_ends_the_run_with_status_0_or_prevents_its_start) {
 #ifdef SHRINKER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here allows";
 #endif
@@ -221,6 +228,8 @@ TEST_F(inherited, every_address_space_limit_ends_the_run_with_status_0_or_preven
   }
   EXPECT_TRUE(converted) << "no limit up to 32 MiB let the run finish";
 }
+
+INSTANTIATE_TEST_SUITE_P(programs, inherited, testing::ValuesIn(both_programs), program_case_name);
 
 }  // namespace
 }  // namespace end_to_end
