@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -30,6 +31,19 @@ void put_escaped(const char* text) {
       std::fputc(*text, stderr);
     }
   }
+}
+
+/// Writes "box: " and `fields` joined with " | " as one line to standard error, without
+/// asking for memory.
+void put_box_line(std::initializer_list<const char*> fields) {
+  std::fputs("box: ", stderr);
+  const char* separator = "";
+  for (const char* field : fields) {
+    std::fputs(separator, stderr);
+    put_escaped(field);
+    separator = " | ";
+  }
+  std::fputc('\n', stderr);
 }
 
 int next_message_answer() {
@@ -85,15 +99,7 @@ void echo_only(bool on) {
 extern "C" int tinyfd_messageBox(char const* aTitle, char const* aMessage, char const* aDialogType,
                                  char const* aIconType, int aDefaultButton) {
   if (echo_without_recording) {
-    std::fputs("box: ", stderr);
-    put_escaped(aTitle);
-    std::fputs(" | ", stderr);
-    put_escaped(aMessage);
-    std::fputs(" | ", stderr);
-    put_escaped(aDialogType);
-    std::fputs(" | ", stderr);
-    put_escaped(aIconType);
-    std::fputc('\n', stderr);
+    put_box_line({aTitle, aMessage, aDialogType, aIconType});
     return next_message_answer();
   }
   recorded_dialog call;
@@ -102,13 +108,7 @@ extern "C" int tinyfd_messageBox(char const* aTitle, char const* aMessage, char 
   call.dialog_type = text_of(aDialogType);
   call.icon = text_of(aIconType);
   call.default_button = aDefaultButton;
-  if (echo) {
-    std::fputs("box: ", stderr);
-    put_escaped(aTitle);
-    std::fputs(" | ", stderr);
-    put_escaped(aMessage);
-    std::fputc('\n', stderr);
-  }
+  if (echo) put_box_line({aTitle, aMessage});
   recorded.push_back(std::move(call));
   return next_message_answer();
 }

@@ -44,7 +44,7 @@ TEST_P(fifo_output, receives_the_converted_bytes_with_no_error_box) {
 
   EXPECT_EQ(result.out, conversion_lines("imgs2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("img.bin SHRUNKEN")});
-  EXPECT_EQ(received, c.output_size == 4800 ? expected_160x120(input) : expected_70x90(input));
+  EXPECT_EQ(received, c.expected(input));
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, fifo_output, testing::ValuesIn(both_programs),

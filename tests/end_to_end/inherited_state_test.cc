@@ -19,11 +19,6 @@
 namespace end_to_end {
 namespace {
 
-/// What `c`'s program makes of `input`.
-std::string expected_output(const program_case& c, const std::string& input) {
-  return c.output_size == 4800 ? expected_160x120(input) : expected_70x90(input);
-}
-
 class inherited : public program_run, public testing::WithParamInterface<program_case> {
  protected:
   void SetUp() override { program = GetParam().program; }
@@ -53,7 +48,7 @@ TEST_P(closed_descriptors, leave_the_input_unchanged_and_the_output_right) {
   run_with(options);
 
   EXPECT_EQ(read_file(in_work("photo.bin")), input);
-  EXPECT_EQ(read_file(in_work("photos2.BIN")), expected_output(c, input));
+  EXPECT_EQ(read_file(in_work("photos2.BIN")), c.expected(input));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("photo.bin SHRUNKEN")});
 }
 
@@ -88,16 +83,11 @@ TEST_P(inherited, a_closed_output_pipe_drops_the_console_lines_and_the_batch_goe
 
   EXPECT_EQ(boxes(), std::vector<box>{completion_box(" 3 SHRUNK")});
   for (const char* output : {"f1s2.BIN", "f2s2.BIN", "f3s2.BIN"}) {
-    EXPECT_EQ(read_file(in_work(output)), expected_output(GetParam(), patterned_bytes(19200)))
-        << output;
+    EXPECT_EQ(read_file(in_work(output)), GetParam().expected(patterned_bytes(19200))) << output;
   }
 }
 
-class file_size_limit : public program_run, public testing::WithParamInterface<program_case> {};
-
-TEST_P(file_size_limit, refuses_writes_as_error_70_and_yes_goes_on) {
-  const program_case& c = GetParam();
-  program = c.program;
+TEST_P(inherited, a_file_size_limit_refuses_writes_as_error_70_and_yes_goes_on) {
   write_file(in_work("one.bin"), patterned_bytes(19200));
   write_file(in_work("two.bin"), patterned_bytes(19200));
   answer(1, 0);  // Yes
@@ -112,13 +102,10 @@ TEST_P(file_size_limit, refuses_writes_as_error_70_and_yes_goes_on) {
   const auto result = run_with(options);
 
   EXPECT_EQ(result.out, conversion_lines("ones2.BIN") + conversion_lines("twos2.BIN"));
-  const box refused = error_box(70, "Permission denied", 121, c.program_name);
+  const box refused = error_box(70, "Permission denied", 121, GetParam().program_name);
   EXPECT_EQ(boxes(), (std::vector<box>{refused, refused, completion_box(" 2 SHRUNK")}));
   EXPECT_EQ(read_file(in_work("ones2.BIN")).size(), 1024U);
 }
-
-INSTANTIATE_TEST_SUITE_P(programs, file_size_limit, testing::ValuesIn(both_programs),
-                         program_case_name);
 
 // A chain of directories whose path is over twice PATH_MAX, made and removed through
 // descriptors, since no single call can name its deepest part.
@@ -198,7 +185,7 @@ TEST_P(inherited, a_start_directory_longer_than_path_max_is_entered_again) {
 
   EXPECT_EQ(result.out, conversion_lines("xys2.BIN"));
   EXPECT_EQ(boxes(), std::vector<box>{completion_box("xy.bin SHRUNKEN")});
-  EXPECT_EQ(deep.read("xys2.BIN"), expected_output(GetParam(), patterned_bytes(19200)));
+  EXPECT_EQ(deep.read("xys2.BIN"), GetParam().expected(patterned_bytes(19200)));
 }
 
 // Under every address-space limit, from one too low to start the program at all to one that

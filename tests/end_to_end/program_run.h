@@ -29,16 +29,17 @@ inline const std::string program_70x90 = SHRINKER_70X90_PATH;
 
 /// One of the two programs, for tests run with each.
 struct program_case {
-  const char* name;          // the test name's part
-  std::string program;       // its path
-  std::string program_name;  // the name its error boxes give
-  std::size_t output_size;   // bytes it writes per input
+  const char* name;                                   // the test name's part
+  std::string program;                                // its path
+  std::string program_name;                           // the name its error boxes give
+  std::size_t output_size;                            // bytes it writes per input
+  std::string (*expected)(const std::string& input);  // what it makes of `input`
 };
 void PrintTo(const program_case& c, std::ostream* out);
 
 inline const program_case both_programs[] = {
-    {"shrinker_160x120", program_160x120, "shrinker-160x120", 4800},
-    {"shrinker_70x90", program_70x90, "shrinker-70x90", 6300},
+    {"shrinker_160x120", program_160x120, "shrinker-160x120", 4800, expected_160x120},
+    {"shrinker_70x90", program_70x90, "shrinker-70x90", 6300, expected_70x90},
 };
 
 /// The test name part of a case of both_programs.
